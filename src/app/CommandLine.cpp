@@ -1,0 +1,96 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+template <typename Number>
+Number ParseNumber(const std::string& flag, const std::string& text) {
+    Number value{};
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc{} || ptr != end) {
+        throw CommandLineError(flag + ": '" + text + "' is not a valid number");
+    }
+    return value;
+}
+
+double ParseSeconds(const std::string& flag, const std::string& text) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || !(value >= 0)) {
+        throw CommandLineError(flag + ": '" + text + "' is not a number of seconds");
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage:\n"
+           "  squadrush [--level N] [--seed S] [--content DIR] [--prefs FILE]    play in a window\n"
+           "  squadrush --headless [--frames N | --seconds S] [--input FILE] [--trace]\n"
+           "                                                                   no window, 60 Hz\n"
+           "  squadrush --screenshot FILE --seconds S [...]                    a picture of that "
+           "moment\n"
+           "  squadrush --generate-level N [--seed S] [--content DIR]          refill a level "
+           "sequence\n"
+           "  squadrush --help | --version\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    using Handler = std::function<void(const std::string&, const std::string&)>;
+    const std::map<std::string, Handler> withValue = {
+        {"--level", [&](auto& f, auto& v) { line.level = ParseNumber<int>(f, v); }},
+        {"--seed", [&](auto& f, auto& v) { line.seed = ParseNumber<std::uint64_t>(f, v); }},
+        {"--content", [&](auto&, auto& v) { line.contentDir = v; }},
+        {"--prefs", [&](auto&, auto& v) { line.prefsFile = v; }},
+        {"--frames", [&](auto& f, auto& v) { line.frames = ParseNumber<long>(f, v); }},
+        {"--seconds", [&](auto& f, auto& v) { line.seconds = ParseSeconds(f, v); }},
+        {"--input", [&](auto&, auto& v) { line.inputFile = v; }},
+        {"--screenshot", [&](auto&, auto& v) { line.screenshotFile = v; }},
+        {"--generate-level",
+         [&](auto& f, auto& v) { line.generateLevel = ParseNumber<int>(f, v); }},
+    };
+    const std::map<std::string, bool*> flags = {{"--help", &line.help},
+                                                {"-h", &line.help},
+                                                {"--version", &line.version},
+                                                {"--headless", &line.headless},
+                                                {"--trace", &line.trace}};
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (auto flag = flags.find(arg); flag != flags.end()) {
+            *flag->second = true;
+        } else if (auto option = withValue.find(arg); option != withValue.end()) {
+            if (i + 1 >= args.size()) {
+                throw CommandLineError(arg + " needs a value");
+            }
+            option->second(arg, args[++i]);
+        } else {
+            throw CommandLineError("unknown option '" + arg + "'");
+        }
+    }
+    if (line.frames && *line.frames < 0) {
+        throw CommandLineError("--frames must not be negative");
+    }
+    if (line.frames && line.seconds) {
+        throw CommandLineError("--frames and --seconds exclude each other");
+    }
+    if (line.screenshotFile && !line.seconds) {
+        throw CommandLineError("--screenshot needs --seconds");
+    }
+    return line;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The squadrush executable's flags, parsed into one value.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool trace = false;
+    std::optional<int> level;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> contentDir;
+    std::optional<std::string> prefsFile;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> screenshotFile;
+    std::optional<int> generateLevel;
+};
+
+// A flag that is unknown, lacks its value or has a malformed one.
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

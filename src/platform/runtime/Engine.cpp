@@ -1,0 +1,66 @@
+#include "platform/runtime/Engine.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+Engine::Engine(std::uint64_t seed)
+    : previous_(current_),
+      random_(seed),
+      templates_(Scene::MakeTemplateStore(time_, random_, log_)),
+      scene_(std::make_unique<Scene>(time_, random_, log_)) {
+    current_ = this;
+    scene_->routines().MakeCurrent();
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    templates_.reset();
+    services_.clear();
+    current_ = previous_;
+    if (previous_ != nullptr) {
+        previous_->scene().routines().MakeCurrent();
+    }
+}
+
+Engine& Engine::Current() {
+    if (current_ == nullptr) {
+        throw std::logic_error("no engine is running");
+    }
+    return *current_;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    if (!loader_) {
+        throw std::logic_error("no scene loader is set");
+    }
+    pendingLoad_.reset();
+    scene_->RemoveAllForLoad();
+    loader_(*scene_, buildIndex);
+    loadedScene_ = buildIndex;
+    for (auto& listener : loadListeners_) {
+        listener(buildIndex);
+    }
+}
+
+void Engine::Step(float unscaledDelta) {
+    scene_->Step(unscaledDelta);
+    if (pendingLoad_) {
+        LoadSceneNow(*pendingLoad_);
+    }
+}
+
+void Engine::StepFrames(long frames, float delta) {
+    for (long i = 0; i < frames; ++i) {
+        Step(delta);
+    }
+}
+
+void Engine::StepSeconds(double seconds) {
+    const double end = time_.time + seconds - 1e-9;
+    while (time_.time < end) {
+        Step(Time::kFixedStep);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/scene/Component.h"
+
+#include "platform/runtime/Routine.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (owner_ == nullptr || !owner_->built_ || owner_->scene().isTemplateStore()) {
+        return;
+    }
+    if (enabled) {
+        if (owner_->activeInHierarchy()) {
+            owner_->scene().ActivateComponent(*this);
+        }
+    } else {
+        owner_->scene().DeactivateComponent(*this);
+    }
+}
+
+void Component::StartRoutine(Routine routine) {
+    routine.StartOn(scene().routines(), gameObject().shared_from_this());
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#pragma once
+// Component: behaviour attached to a scene object. The scene calls its phases in a fixed order
+// (see Scene.h). Override only the phases a component needs.
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+class Collider;
+template <typename T> class Task;
+using Routine = Task<void>;
+class Scene;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    // A copy takes the fields and the enabled flag, never the owner or the phase bookkeeping.
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    Scene& scene() const { return owner_->scene(); }
+    bool HasOwner() const { return owner_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    bool IsRemoved() const { return owner_ == nullptr || owner_->IsRemoved(); }
+
+    // The registered type name of this component ("Squad", "Collider", ...), used in content
+    // files and log lines.
+    virtual std::string_view TypeName() const = 0;
+    // A copy of this component with every field copied; references still point at the
+    // originals and are remapped by the template copy afterwards.
+    virtual std::shared_ptr<Component> Clone() const = 0;
+    // Offers every authored field to the visitor (see Fields.h).
+    virtual void AcceptFields(FieldVisitor& visitor) = 0;
+
+    // Starts a timed routine owned by this component; it ends when its scene object is removed.
+    void StartRoutine(Routine routine);
+
+protected:
+    // Phases, in the order the scene calls them:
+    virtual void OnCreate() {}                         // when the object is made (active)
+    virtual void OnEnable() {}                         // after creation and each time switched on
+    virtual void OnStart() {}                          // once, before the first frame update
+    virtual void OnTriggerContact(Collider& /*other*/) {}  // a trigger pair began to overlap
+    virtual void OnUpdate() {}                         // every frame
+    virtual void OnLateUpdate() {}                     // after every frame's updates and posing
+    virtual void OnDisable() {}                        // each time switched off, and before removal
+    virtual void OnRemove() {}                         // when the object is removed
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    friend class PhaseAccess;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+    std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+};
+
+// ComponentBase<Derived>: gives a component its copy-based Clone, its registered name and its
+// field list. Derived declares `static constexpr std::string_view kTypeName = "Squad";` and, if
+// it has authored fields, a public `template <typename V> void VisitFields(V& v)`.
+// A component deriving from another one names it: ComponentBase<BigSoldier, Soldier>.
+template <typename Derived, typename Base = Component>
+class ComponentBase : public Base {
+public:
+    std::string_view TypeName() const override { return Derived::kTypeName; }
+    std::shared_ptr<Component> Clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    void AcceptFields(FieldVisitor& visitor) override {
+        if constexpr (requires(Derived& d, FieldAdapter& a) { d.VisitFields(a); }) {
+            FieldAdapter adapter(visitor);
+            static_cast<Derived&>(*this).VisitFields(adapter);
+        }
+    }
+};
+
+// Lets the physics system deliver trigger contacts to the protected phase.
+class PhaseAccess {
+public:
+    static void TriggerContact(Component& component, Collider& other) {
+        component.OnTriggerContact(other);
+    }
+};
+
+// A reference to a live component, object or transform.
+template <typename T>
+    requires std::is_base_of_v<Component, T>
+Ref<T> MakeRef(T& component) {
+    return Ref<T>(std::static_pointer_cast<T>(component.shared_from_this()));
+}
+inline Ref<SceneObject> MakeRef(SceneObject& object) { return object.ref(); }
+inline Ref<Transform> MakeRef(Transform& transform) { return Ref<Transform>(transform.shared()); }
+
+}  // namespace platform

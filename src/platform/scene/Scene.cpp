@@ -1,0 +1,413 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+Scene::Scene(Time& time, Random& random, Log& log) : time_(time), random_(random), log_(log) {
+    routines_.SetLog(&log_);
+}
+
+Scene::~Scene() {
+    // Routines and tweens hold weak references only; systems may refer to components, so
+    // they go first, then the objects without running phases.
+    routines_.StopAll();
+    tweens_.Clear();
+    systems_.clear();
+    for (auto& object : objects_) {
+        if (object) {
+            object->removed_ = true;
+        }
+    }
+}
+
+std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log& log) {
+    auto store = std::make_unique<Scene>(time, random, log);
+    store->templateStore_ = true;
+    return store;
+}
+
+SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    object->storeIndex_ = objects_.size();
+    object->isTemplate_ = templateStore_;
+    object->built_ = built && !templateStore_;
+    SceneObject& ref = *object;
+    objects_.push_back(std::move(object));
+    ++objectCount_;
+    if (parent != nullptr) {
+        if (&parent->gameObject().scene() != this) {
+            throw std::logic_error("cannot create " + ref.name() + " under an object of another scene");
+        }
+        ref.transform_.parent_ = parent;
+        parent->children_.push_back(&ref.transform_);
+    }
+    ref.RefreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
+    return ref;
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    return MakeObject(std::move(name), parent, true);
+}
+
+SceneObject& Scene::CreateUnbuilt(std::string name, Transform* parent) {
+    return MakeObject(std::move(name), parent, false);
+}
+
+void Scene::CompleteBuild(SceneObject& root) {
+    if (templateStore_) {
+        return;
+    }
+    // Mark the whole tree built first so that objects made or switched on by a creation phase
+    // run their own phases normally.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->built_ = true;
+        order.push_back(o);
+        const auto& kids = o->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    for (SceneObject* o : order) {
+        const bool parentActive = o->transform_.parent() == nullptr ||
+                                  o->transform_.parent()->gameObject().activeInHierarchy();
+        o->RefreshActiveInHierarchy(parentActive);
+    }
+    for (SceneObject* o : order) {
+        if (o->IsRemoved() || !o->activeInHierarchy()) {
+            continue;
+        }
+        // A creation phase may add components; walk by index.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!o->activeInHierarchy()) {
+                break;
+            }
+            ActivateComponent(c);
+        }
+    }
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, CloneMap& map) {
+    SceneObject& copy = MakeObject(original.name(), parent, false);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.transform_.localPosition_ = original.transform_.localPosition_;
+    copy.transform_.localRotation_ = original.transform_.localRotation_;
+    copy.transform_.localScale_ = original.transform_.localScale_;
+    map.objects.emplace(&original, &copy);
+    for (const auto& component : original.components_) {
+        auto clone = component->Clone();
+        map.components.emplace(component.get(), clone.get());
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+    }
+    for (const Transform* child : original.transform_.children()) {
+        if (!child->IsRemoved()) {
+            CopyTree(child->gameObject(), &copy.transform_, map);
+        }
+    }
+    return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+    if (templateStore_) {
+        throw std::logic_error("templates are not instantiated into the template store");
+    }
+    CloneMap map;
+    SceneObject& root = CopyTree(original, parent, map);
+    RemapVisitor remap(map);
+    for (const auto& [old, copy] : map.components) {
+        copy->AcceptFields(remap);
+    }
+    CompleteBuild(root);
+    return root;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
+                                glm::quat rotation, Transform* parent) {
+    if (templateStore_) {
+        throw std::logic_error("templates are not instantiated into the template store");
+    }
+    CloneMap map;
+    SceneObject& root = CopyTree(original, parent, map);
+    root.transform_.SetPosition(position);
+    root.transform_.SetRotation(rotation);
+    RemapVisitor remap(map);
+    for (const auto& [old, copy] : map.components) {
+        copy->AcceptFields(remap);
+    }
+    CompleteBuild(root);
+    return root;
+}
+
+void Scene::Register(Component& component) {
+    component.liveIndex_ = live_.size();
+    live_.push_back(&component);
+}
+
+void Scene::Guarded(Component& component, std::string_view phase,
+                    const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        log_.Error(component.HasOwner()
+                       ? component.gameObject().Path() + " (" + std::string(component.TypeName()) +
+                             "." + std::string(phase) + "): " + e.what()
+                       : std::string(component.TypeName()) + ": " + e.what());
+    } catch (...) {
+        log_.Error(component.gameObject().Path() + " (" + std::string(component.TypeName()) + "." +
+                   std::string(phase) + "): unknown error");
+    }
+}
+
+void Scene::ActivateComponent(Component& c) {
+    SceneObject& o = *c.owner_;
+    if (o.IsRemoved() || templateStore_) {
+        return;
+    }
+    if (!c.created_) {
+        c.created_ = true;
+        Register(c);
+        Guarded(c, "OnCreate", [&] { c.OnCreate(); });
+    }
+    if (c.enabled_ && o.activeInHierarchy() && !o.IsRemoved() && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+}
+
+void Scene::DeactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Scene::RefreshActivity(SceneObject& object) {
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsRemoved()) {
+            continue;
+        }
+        const Transform* parent = o->transform_.parent();
+        const bool was = o->activeInHierarchy_;
+        o->RefreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
+        if (o->activeInHierarchy_ != was && o->built_ && !templateStore_) {
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (o->activeInHierarchy_) {
+                    ActivateComponent(c);
+                } else {
+                    DeactivateComponent(c);
+                }
+            }
+        }
+        const auto& kids = o->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+}
+
+void Scene::Remove(SceneObject& object) {
+    if (object.IsRemoved() || object.removalQueued_) {
+        return;
+    }
+    object.removalQueued_ = true;
+    removals_.push_back(&object);
+}
+
+void Scene::RemoveNow(SceneObject& object) {
+    if (object.IsRemoved()) {
+        return;
+    }
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (auto it = o->transform_.children().rbegin(); it != o->transform_.children().rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            DeactivateComponent(*o->components_[i]);
+        }
+    }
+    for (SceneObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_) {
+                Guarded(c, "OnRemove", [&] { c.OnRemove(); });
+            }
+        }
+    }
+    if (Transform* parent = object.transform_.parent_) {
+        parent->RemoveChild(&object.transform_);
+        object.transform_.parent_ = nullptr;
+    }
+    for (SceneObject* o : tree) {
+        if (o->removed_) {
+            continue;
+        }
+        o->removed_ = true;
+        for (const auto& c : o->components_) {
+            if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
+                live_[c->liveIndex_] = nullptr;
+            }
+        }
+        // Keep the memory until the end of the frame: code of a removed component may still be
+        // running further up the stack.
+        graveyard_.push_back(std::move(objects_[o->storeIndex_]));
+        --objectCount_;
+    }
+}
+
+void Scene::MarkSurvivesLoad(SceneObject& object) {
+    // Only whole trees survive: the mark goes on the root.
+    SceneObject* root = &object;
+    while (root->transform_.parent() != nullptr) {
+        root = &root->transform_.parent()->gameObject();
+    }
+    root->survivesLoad_ = true;
+}
+
+void Scene::RemoveAllForLoad() {
+    for (SceneObject* root : Roots()) {
+        if (!root->survivesLoad_) {
+            RemoveNow(*root);
+        }
+    }
+    removals_.clear();
+    graveyard_.clear();
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        objects_[i]->storeIndex_ = i;
+    }
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->liveIndex_ = i;
+    }
+}
+
+std::vector<SceneObject*> Scene::Objects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(objectCount_);
+    for (const auto& o : objects_) {
+        if (o && !o->IsRemoved()) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o && !o->IsRemoved() && o->transform_.parent() == nullptr) {
+            out.push_back(o.get());
+        }
+    }
+    return out;
+}
+
+SceneObject* Scene::FindObject(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (SceneObject* root : Roots()) {
+        if (root->name() == rootName) {
+            if (slash == std::string_view::npos) {
+                return root;
+            }
+            if (Transform* t = root->transform_.Find(path.substr(slash + 1))) {
+                return &t->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RunStarts() {
+    // Starts may create objects whose own starts also come before their first update.
+    bool any = true;
+    while (any) {
+        any = false;
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            Component* c = live_[i];
+            if (c != nullptr && !c->started_ && !c->IsRemoved() && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                any = true;
+                Guarded(*c, "OnStart", [&] { c->OnStart(); });
+            }
+        }
+    }
+}
+
+void Scene::RunRemovals() {
+    // A removal phase may ask for more removals; they happen in this same pass.
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
+        RemoveNow(*removals_[i]);
+    }
+    removals_.clear();
+    graveyard_.clear();
+    if (objects_.size() > 64 && objectCount_ * 2 < objects_.size()) {
+        std::erase(objects_, nullptr);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            objects_[i]->storeIndex_ = i;
+        }
+    }
+    const std::size_t holes = static_cast<std::size_t>(std::count(live_.begin(), live_.end(), nullptr));
+    if (live_.size() > 64 && holes * 2 > live_.size()) {
+        std::erase(live_, nullptr);
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            live_[i]->liveIndex_ = i;
+        }
+    }
+}
+
+void Scene::Step(float unscaledDelta) {
+    ++stepping_;
+    time_.Advance(unscaledDelta);
+    routines_.MakeCurrent();
+    routines_.SetClock(time_.time, time_.frameCount + 1);
+
+    RunStarts();
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i].second->BeforeUpdates();
+    }
+    const std::size_t updateCount = live_.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        Component* c = live_[i];
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
+        }
+    }
+    routines_.Tick(time_.time, time_.frameCount + 1);
+    tweens_.Update(time_.deltaTime, &log_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i].second->AfterTweens();
+    }
+    const std::size_t lateCount = live_.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = live_[i];
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+            Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+        }
+    }
+    RunRemovals();
+    ++time_.frameCount;
+    --stepping_;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#pragma once
+// SceneObject: a named node of the scene with a tag, a layer (0-31), an active flag, a Transform
+// and the components it owns. Objects are made by Scene (CreateObject, Instantiate) and owned by
+// it; everyone else holds Ref<SceneObject> or a plain reference for the duration of a call.
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    Scene& scene() const { return *scene_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    // activeSelf is this object's own switch; activeInHierarchy also needs every ancestor on.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    bool IsRemoved() const { return removed_; }
+    bool IsTemplate() const { return isTemplate_; }
+    bool survivesSceneLoad() const { return survivesLoad_; }
+    // "parent/child" names from the root, for log lines.
+    std::string Path() const;
+
+    // Components
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    void AttachComponent(std::shared_ptr<Component> component);
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T>
+    Ref<T> GetComponentRef() const {
+        for (const auto& c : components_) {
+            if (auto typed = std::dynamic_pointer_cast<T>(c)) {
+                return Ref<T>(typed);
+            }
+        }
+        return {};
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false);
+
+    Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool removed_ = false;
+    bool removalQueued_ = false;
+    bool isTemplate_ = false;
+    bool built_ = false;  // phases run once the build of its tree is complete
+    bool survivesLoad_ = false;
+    std::size_t storeIndex_ = 0;
+    Transform transform_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <typename T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) {
+    std::vector<T*> found;
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !object->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : object->components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) {
+                found.push_back(typed);
+            }
+        }
+        const auto& kids = object->transform_.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+#include <stdexcept>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+glm::quat QuatFromEuler(glm::vec3 degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return yaw * pitch * roll;
+}
+
+glm::vec3 EulerFromQuat(glm::quat q) {
+    // Inverse of yaw * pitch * roll (Y, then X, then Z applied last-to-first).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // m = Ry * Rx * Rz; m[2][1] (column 2, row 1) = -sin(pitch)
+    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float pitch = std::asin(sinPitch);
+    float yaw, roll;
+    if (std::abs(sinPitch) < 0.9999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else {
+        yaw = std::atan2(-m[0][2], m[0][0]);
+        roll = 0.0f;
+    }
+    glm::vec3 degrees = glm::degrees(glm::vec3(pitch, yaw, roll));
+    for (int i = 0; i < 3; ++i) {
+        if (degrees[i] < 0.0f) {
+            degrees[i] += 360.0f;
+        }
+        if (degrees[i] >= 360.0f - 1e-4f) {
+            degrees[i] = 0.0f;
+        }
+    }
+    return degrees;
+}
+
+bool Transform::IsRemoved() const { return owner_->IsRemoved(); }
+
+std::shared_ptr<Transform> Transform::shared() const {
+    auto object = owner_->shared_from_this();
+    return std::shared_ptr<Transform>(object, &object->transform());
+}
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        throw std::out_of_range("child index " + std::to_string(index) + " of " + owner_->Path());
+    }
+    return *children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_ == nullptr) {
+        return 0;
+    }
+    const auto& siblings = parent_->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_ == nullptr) {
+        return;
+    }
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current != nullptr) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_) {
+            if (child->gameObject().name() == name && !child->IsRemoved()) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    std::erase(children_, child);
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent_) {
+        return;
+    }
+    if (newParent != nullptr && newParent->IsChildOf(*this)) {
+        throw std::logic_error("cannot parent " + owner_->Path() + " under its own descendant");
+    }
+    if (newParent != nullptr && &newParent->gameObject().scene() != &owner_->scene()) {
+        throw std::logic_error("cannot parent " + owner_->Path() + " into another scene");
+    }
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    if (parent_ != nullptr) {
+        parent_->RemoveChild(this);
+    }
+    parent_ = newParent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    }
+    if (keepWorld) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        localScale_ = worldScale / parentScale;
+    }
+    owner_->scene().RefreshActivity(*owner_);
+}
+
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    localRotation_ =
+        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
+    const glm::vec3 direction = worldTarget - position();
+    if (glm::dot(direction, direction) < 1e-12f) {
+        return;
+    }
+    const glm::vec3 forward = glm::normalize(direction);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(glm::normalize(up), forward)) > 0.9999f) {
+        up = std::abs(forward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    }
+    // Columns: right, up, forward, so that the local +z axis points at the target.
+    const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    SetRotation(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+}  // namespace platform
