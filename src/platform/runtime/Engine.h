@@ -19,7 +19,7 @@
 namespace platform {
 
 class Engine {
-public:
+  public:
     // Builds scene `buildIndex` into the (emptied) scene.
     using SceneLoader = std::function<void(Scene& scene, int buildIndex)>;
 
@@ -52,7 +52,9 @@ public:
     void LoadSceneNow(int buildIndex);
     int loadedSceneIndex() const { return loadedScene_; }
     // Called after every scene load (the trace writes its "reload" line).
-    void OnSceneLoaded(std::function<void(int)> listener) { loadListeners_.push_back(std::move(listener)); }
+    void OnSceneLoaded(std::function<void(int)> listener) {
+        loadListeners_.push_back(std::move(listener));
+    }
 
     // One frame: the scene's step, then a pending scene load.
     void Step(float unscaledDelta = Time::kFixedStep);
@@ -60,7 +62,7 @@ public:
     // Frames of the fixed step until the game time reaches `seconds` more.
     void StepSeconds(double seconds);
 
-private:
+  private:
     static inline Engine* current_ = nullptr;
     Engine* previous_ = nullptr;
     Time time_;

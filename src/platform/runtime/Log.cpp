@@ -1,8 +1,8 @@
 #include "platform/runtime/Log.h"
 
-#include <algorithm>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace platform {
 namespace {

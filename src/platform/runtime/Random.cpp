@@ -9,8 +9,8 @@ float Random::Range(float min, float max) {
     if (!(min < max)) {
         return min;
     }
-    std::uniform_real_distribution<float> dist(min,
-                                               std::nextafter(max, std::numeric_limits<float>::max()));
+    std::uniform_real_distribution<float> dist(
+        min, std::nextafter(max, std::numeric_limits<float>::max()));
     float value = dist(engine_);
     return value > max ? max : value;
 }

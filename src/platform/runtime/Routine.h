@@ -2,7 +2,8 @@
 // Timed routines and asynchronous waits as C++20 coroutines, all run by one main-loop scheduler.
 //
 //   Routine Blink() { co_await Seconds{0.5f}; ...; co_await NextFrame{}; ... }
-//   Task<int> Load() { co_await NextFrame{}; co_return 7; }      // awaitable: int n = co_await Load();
+//   Task<int> Load() { co_await NextFrame{}; co_return 7; }      // awaitable: int n = co_await
+//   Load();
 //
 // A routine started by a component (Component::StartRoutine) belongs to that component's scene
 // object and ends with it. Seconds are game seconds (scaled by the time scale). Continuations
@@ -34,7 +35,7 @@ struct PromiseBase {
 };
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -67,7 +68,7 @@ public:
     void WaitUntil(std::uint64_t chain, std::coroutine_handle<> resumePoint, double wakeTime,
                    long wakeFrame);
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         std::coroutine_handle<> root;
@@ -162,7 +163,7 @@ struct TaskPromise<void> : TaskPromiseCommon<TaskPromise<void>> {
 // as a root routine on the scheduler.
 template <typename T = void>
 class [[nodiscard]] Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -201,7 +202,7 @@ public:
     }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void Reset() {
         if (handle_) {
             handle_.destroy();

@@ -10,7 +10,7 @@ struct Time {
     float unscaledDeltaTime = 0.0f;  // this frame, as measured
     double time = 0.0;               // game seconds since the engine started, scaled
     float timeScale = 1.0f;
-    long frameCount = 0;             // frames completed
+    long frameCount = 0;  // frames completed
 
     void Advance(float unscaledDelta) {
         unscaledDeltaTime = unscaledDelta;

@@ -126,7 +126,8 @@ void Tweens::Update(float deltaTime, Log* log) {
                     callback();
                 } catch (const std::exception& e) {
                     if (log != nullptr) {
-                        log->Error("tween completion on " + object->Path() + " failed: " + e.what());
+                        log->Error("tween completion on " + object->Path() +
+                                   " failed: " + e.what());
                     }
                 }
             }

@@ -12,16 +12,18 @@
 namespace platform {
 
 class Collider;
-template <typename T> class Task;
+template <typename T>
+class Task;
 using Routine = Task<void>;
 class Scene;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     // A copy takes the fields and the enabled flag, never the owner or the phase bookkeeping.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     SceneObject& gameObject() const { return *owner_; }
@@ -46,18 +48,18 @@ public:
     // Starts a timed routine owned by this component; it ends when its scene object is removed.
     void StartRoutine(Routine routine);
 
-protected:
+  protected:
     // Phases, in the order the scene calls them:
-    virtual void OnCreate() {}                         // when the object is made (active)
-    virtual void OnEnable() {}                         // after creation and each time switched on
-    virtual void OnStart() {}                          // once, before the first frame update
+    virtual void OnCreate() {}  // when the object is made (active)
+    virtual void OnEnable() {}  // after creation and each time switched on
+    virtual void OnStart() {}   // once, before the first frame update
     virtual void OnTriggerContact(Collider& /*other*/) {}  // a trigger pair began to overlap
-    virtual void OnUpdate() {}                         // every frame
-    virtual void OnLateUpdate() {}                     // after every frame's updates and posing
-    virtual void OnDisable() {}                        // each time switched off, and before removal
-    virtual void OnRemove() {}                         // when the object is removed
+    virtual void OnUpdate() {}                             // every frame
+    virtual void OnLateUpdate() {}                         // after every frame's updates and posing
+    virtual void OnDisable() {}  // each time switched off, and before removal
+    virtual void OnRemove() {}   // when the object is removed
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
     friend class PhaseAccess;
@@ -75,13 +77,13 @@ private:
 // A component deriving from another one names it: ComponentBase<BigSoldier, Soldier>.
 template <typename Derived, typename Base = Component>
 class ComponentBase : public Base {
-public:
+  public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
     void AcceptFields(FieldVisitor& visitor) override {
-        if constexpr (requires(Derived& d, FieldAdapter& a) { d.VisitFields(a); }) {
+        if constexpr (requires(Derived & d, FieldAdapter & a) { d.VisitFields(a); }) {
             FieldAdapter adapter(visitor);
             static_cast<Derived&>(*this).VisitFields(adapter);
         }
@@ -90,7 +92,7 @@ public:
 
 // Lets the physics system deliver trigger contacts to the protected phase.
 class PhaseAccess {
-public:
+  public:
     static void TriggerContact(Component& component, Collider& other) {
         component.OnTriggerContact(other);
     }
@@ -98,11 +100,14 @@ public:
 
 // A reference to a live component, object or transform.
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-Ref<T> MakeRef(T& component) {
+requires std::is_base_of_v<Component, T> Ref<T> MakeRef(T& component) {
     return Ref<T>(std::static_pointer_cast<T>(component.shared_from_this()));
 }
-inline Ref<SceneObject> MakeRef(SceneObject& object) { return object.ref(); }
-inline Ref<Transform> MakeRef(Transform& transform) { return Ref<Transform>(transform.shared()); }
+inline Ref<SceneObject> MakeRef(SceneObject& object) {
+    return object.ref();
+}
+inline Ref<Transform> MakeRef(Transform& transform) {
+    return Ref<Transform>(transform.shared());
+}
 
 }  // namespace platform

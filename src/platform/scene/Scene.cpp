@@ -38,7 +38,8 @@ SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) 
     ++objectCount_;
     if (parent != nullptr) {
         if (&parent->gameObject().scene() != this) {
-            throw std::logic_error("cannot create " + ref.name() + " under an object of another scene");
+            throw std::logic_error("cannot create " + ref.name() +
+                                   " under an object of another scene");
         }
         ref.transform_.parent_ = parent;
         parent->children_.push_back(&ref.transform_);
@@ -130,8 +131,8 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) 
     return root;
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
-                                glm::quat rotation, Transform* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                                Transform* parent) {
     if (templateStore_) {
         throw std::logic_error("templates are not instantiated into the template store");
     }
@@ -236,7 +237,8 @@ void Scene::RemoveNow(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         tree.push_back(o);
-        for (auto it = o->transform_.children().rbegin(); it != o->transform_.children().rend(); ++it) {
+        for (auto it = o->transform_.children().rbegin(); it != o->transform_.children().rend();
+             ++it) {
             stack.push_back(&(*it)->gameObject());
         }
     }
@@ -367,7 +369,8 @@ void Scene::RunRemovals() {
             objects_[i]->storeIndex_ = i;
         }
     }
-    const std::size_t holes = static_cast<std::size_t>(std::count(live_.begin(), live_.end(), nullptr));
+    const std::size_t holes =
+        static_cast<std::size_t>(std::count(live_.begin(), live_.end(), nullptr));
     if (live_.size() > 64 && holes * 2 > live_.size()) {
         std::erase(live_, nullptr);
         for (std::size_t i = 0; i < live_.size(); ++i) {

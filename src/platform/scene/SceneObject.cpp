@@ -14,16 +14,23 @@ std::string DemangledTypeName(const std::type_info& type) {
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? std::string(name.get()) : type.name();
     // Drop namespaces: "game::Squad" reads "Squad".
-    if (auto colon = full.rfind("::"); colon != std::string::npos && full.find('<') == std::string::npos) {
+    if (auto colon = full.rfind("::");
+        colon != std::string::npos && full.find('<') == std::string::npos) {
         return full.substr(colon + 2);
     }
     return full;
 }
 
 namespace detail {
-SceneObject* OwnerOf(const Component& component) { return &component.gameObject(); }
-SceneObject* OwnerOf(const Transform& transform) { return &transform.gameObject(); }
-std::shared_ptr<SceneObject> SharedObject(SceneObject& object) { return object.shared_from_this(); }
+SceneObject* OwnerOf(const Component& component) {
+    return &component.gameObject();
+}
+SceneObject* OwnerOf(const Transform& transform) {
+    return &transform.gameObject();
+}
+std::shared_ptr<SceneObject> SharedObject(SceneObject& object) {
+    return object.shared_from_this();
+}
 std::shared_ptr<Transform> SharedTransform(SceneObject& object) {
     return object.transform().shared();
 }

@@ -44,7 +44,9 @@ glm::vec3 EulerFromQuat(glm::quat q) {
     return degrees;
 }
 
-bool Transform::IsRemoved() const { return owner_->IsRemoved(); }
+bool Transform::IsRemoved() const {
+    return owner_->IsRemoved();
+}
 
 std::shared_ptr<Transform> Transform::shared() const {
     auto object = owner_->shared_from_this();
@@ -136,8 +138,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     owner_->scene().RefreshActivity(*owner_);
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerFromQuat(localRotation_);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = QuatFromEuler(degrees);
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -158,12 +164,15 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;

@@ -1,0 +1,101 @@
+// Routines and tweens on the fixed 60 Hz clock.
+#include "SceneFixture.h"
+
+using namespace platform;
+using scene_test::Recorder;
+using scene_test::SceneTest;
+
+namespace {
+
+Routine WaitThenMark(double& resumedAt, float seconds) {
+    co_await Seconds{seconds};
+    resumedAt = Engine::Current().time().time;
+}
+
+Task<int> Twice(int value) {
+    co_await NextFrame{};
+    co_return value * 2;
+}
+
+Routine Chain(int& out) {
+    out = co_await Twice(21);
+}
+
+}  // namespace
+
+TEST_F(SceneTest, ASecondsWaitResumesInTheFirstFrameAtOrPastItsTime) {
+    auto& owner = Add(scene.CreateObject("Owner"), "o");
+    double resumedAt = -1;
+    owner.StartRoutine(WaitThenMark(resumedAt, 0.5f));
+    engine.StepFrames(29);
+    EXPECT_EQ(resumedAt, -1);
+    engine.Step();  // frame 30 reaches 0.5 s
+    EXPECT_NEAR(resumedAt, 0.5, 1e-6);
+    EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
+TEST_F(SceneTest, ARoutineEndsWithItsObject) {
+    auto& object = scene.CreateObject("Owner");
+    auto& owner = Add(object, "o");
+    double resumedAt = -1;
+    owner.StartRoutine(WaitThenMark(resumedAt, 0.2f));
+    engine.Step();
+    scene.Remove(object);
+    engine.StepFrames(30);
+    EXPECT_EQ(resumedAt, -1);
+    EXPECT_EQ(scene.routines().Count(), 0u);
+}
+
+TEST_F(SceneTest, TasksCompose) {
+    auto& owner = Add(scene.CreateObject("Owner"), "o");
+    int out = 0;
+    owner.StartRoutine(Chain(out));
+    EXPECT_EQ(out, 0);
+    engine.Step();
+    EXPECT_EQ(out, 42);
+}
+
+TEST_F(SceneTest, ATweenEndsExactlyOnItsTargetAndCompletesOnce) {
+    auto& object = scene.CreateObject("Mover");
+    object.transform().SetLocalPosition({0, 0, 0});
+    int completions = 0;
+    scene.tweens().LocalMove(object.transform(), {1.5f, 0, -2}, 1.0f).OnComplete([&] {
+        ++completions;
+    });
+    engine.StepFrames(30);
+    EXPECT_NEAR(object.transform().localPosition().x, 0.75f, 1e-4f);
+    engine.StepFrames(40);
+    EXPECT_EQ(object.transform().localPosition(), glm::vec3(1.5f, 0, -2));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SceneTest, CancellingAndRemovalEndTweensWithoutCompleting) {
+    auto& a = scene.CreateObject("A");
+    auto& b = scene.CreateObject("B");
+    int completions = 0;
+    scene.tweens().Move(a.transform(), {1, 0, 0}, 0.5f).OnComplete([&] { ++completions; });
+    scene.tweens().Move(a.transform(), {2, 0, 0}, 0.5f).OnComplete([&] { ++completions; });
+    scene.tweens().Rotate(b.transform(), {90, 0, 0}, 0.5f).OnComplete([&] { ++completions; });
+    engine.Step();
+    EXPECT_EQ(scene.tweens().Cancel(a), 2);
+    scene.Remove(b);
+    engine.StepFrames(60);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(scene.tweens().Count(), 0u);
+}
+
+TEST_F(SceneTest, RotateTweenTurnsToTheEulerAngles) {
+    auto& wall = scene.CreateObject("Wall");
+    wall.transform().SetEulerAngles({0, 30, 0});
+    scene.tweens().Rotate(wall.transform(), {90, 30, 0}, 0.5f);
+    engine.StepFrames(31);
+    const glm::vec3 e = wall.transform().eulerAngles();
+    EXPECT_NEAR(e.x, 90.0f, 0.05f);
+}
+
+TEST_F(SceneTest, TimeScaleSlowsGameTime) {
+    engine.time().timeScale = 0.5f;
+    engine.StepFrames(60);
+    EXPECT_NEAR(engine.time().time, 0.5, 1e-5);
+    EXPECT_EQ(engine.time().frameCount, 60);
+}
