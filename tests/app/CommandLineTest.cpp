@@ -6,9 +6,9 @@ using app::CommandLineError;
 using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto line = ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c",
-                                  "--prefs", "p.json", "--seconds", "2.5", "--input", "in.txt",
-                                  "--trace"});
+    auto line =
+        ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c", "--prefs",
+                          "p.json", "--seconds", "2.5", "--input", "in.txt", "--trace"});
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.trace);
     EXPECT_EQ(line.level, 57);

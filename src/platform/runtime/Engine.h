@@ -19,7 +19,7 @@
 namespace platform {
 
 class Engine {
-  public:
+public:
     // Builds scene `buildIndex` into the (emptied) scene.
     using SceneLoader = std::function<void(Scene& scene, int buildIndex)>;
 
@@ -62,7 +62,7 @@ class Engine {
     // Frames of the fixed step until the game time reaches `seconds` more.
     void StepSeconds(double seconds);
 
-  private:
+private:
     static inline Engine* current_ = nullptr;
     Engine* previous_ = nullptr;
     Time time_;

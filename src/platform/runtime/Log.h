@@ -13,7 +13,7 @@ enum class LogLevel { Info, Warning, Error };
 std::string_view LogLevelName(LogLevel level);  // "info", "warning", "error"
 
 class Log {
-  public:
+public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     Log();
@@ -28,7 +28,7 @@ class Log {
     // Console output is on by default; tests and the trace mode turn it down.
     void SetConsole(bool on) { console_ = on; }
 
-  private:
+private:
     std::vector<std::pair<int, Sink>> sinks_;
     int nextId_ = 1;
     bool console_ = true;

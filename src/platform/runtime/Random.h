@@ -7,7 +7,7 @@
 namespace platform {
 
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
 
@@ -18,7 +18,7 @@ class Random {
 
     std::mt19937_64& engine() { return engine_; }
 
-  private:
+private:
     std::mt19937_64 engine_;
 };
 

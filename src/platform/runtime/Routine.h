@@ -35,7 +35,7 @@ struct PromiseBase {
 };
 
 class RoutineScheduler {
-  public:
+public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -68,7 +68,7 @@ class RoutineScheduler {
     void WaitUntil(std::uint64_t chain, std::coroutine_handle<> resumePoint, double wakeTime,
                    long wakeFrame);
 
-  private:
+private:
     struct Entry {
         std::uint64_t id;
         std::coroutine_handle<> root;
@@ -163,7 +163,7 @@ struct TaskPromise<void> : TaskPromiseCommon<TaskPromise<void>> {
 // as a root routine on the scheduler.
 template <typename T = void>
 class [[nodiscard]] Task {
-  public:
+public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -202,7 +202,7 @@ class [[nodiscard]] Task {
     }
     bool valid() const { return static_cast<bool>(handle_); }
 
-  private:
+private:
     void Reset() {
         if (handle_) {
             handle_.destroy();

@@ -21,7 +21,7 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, OutBack };
 float ApplyEase(Ease ease, float t);
 
 class Tween {
-  public:
+public:
     Tween& SetEase(Ease ease) {
         ease_ = ease;
         return *this;
@@ -31,7 +31,7 @@ class Tween {
         return *this;
     }
 
-  private:
+private:
     friend class Tweens;
     enum class Kind { Move, LocalMove, Rotate, LocalRotate };
     Kind kind_ = Kind::Move;
@@ -46,7 +46,7 @@ class Tween {
 };
 
 class Tweens {
-  public:
+public:
     // World position to `to`.
     Tween& Move(Transform& target, glm::vec3 to, float duration);
     // Local position to `to`.
@@ -64,7 +64,7 @@ class Tweens {
     void Update(float deltaTime, Log* log);
     void Clear() { tweens_.clear(); }
 
-  private:
+private:
     Tween& Add(Transform& target, Tween::Kind kind, float duration);
     std::vector<std::unique_ptr<Tween>> tweens_;
 };

@@ -11,7 +11,7 @@ namespace platform {
 class FieldVisitor;
 
 class Asset : public std::enable_shared_from_this<Asset> {
-  public:
+public:
     virtual ~Asset() = default;
     virtual std::string_view TypeName() const = 0;
     virtual void AcceptFields(FieldVisitor& visitor) = 0;
@@ -22,7 +22,7 @@ class Asset : public std::enable_shared_from_this<Asset> {
     // A removed asset reads as absent through references; assets are never removed during play.
     bool IsRemoved() const { return false; }
 
-  private:
+private:
     std::string resourcePath_;
 };
 

@@ -18,7 +18,7 @@ using Routine = Task<void>;
 class Scene;
 
 class Component : public std::enable_shared_from_this<Component> {
-  public:
+public:
     Component() = default;
     virtual ~Component() = default;
     // A copy takes the fields and the enabled flag, never the owner or the phase bookkeeping.
@@ -48,7 +48,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // Starts a timed routine owned by this component; it ends when its scene object is removed.
     void StartRoutine(Routine routine);
 
-  protected:
+protected:
     // Phases, in the order the scene calls them:
     virtual void OnCreate() {}  // when the object is made (active)
     virtual void OnEnable() {}  // after creation and each time switched on
@@ -59,7 +59,7 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void OnDisable() {}  // each time switched off, and before removal
     virtual void OnRemove() {}   // when the object is removed
 
-  private:
+private:
     friend class Scene;
     friend class SceneObject;
     friend class PhaseAccess;
@@ -77,7 +77,7 @@ class Component : public std::enable_shared_from_this<Component> {
 // A component deriving from another one names it: ComponentBase<BigSoldier, Soldier>.
 template <typename Derived, typename Base = Component>
 class ComponentBase : public Base {
-  public:
+public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
@@ -92,7 +92,7 @@ class ComponentBase : public Base {
 
 // Lets the physics system deliver trigger contacts to the protected phase.
 class PhaseAccess {
-  public:
+public:
     static void TriggerContact(Component& component, Collider& other) {
         component.OnTriggerContact(other);
     }

@@ -54,7 +54,7 @@ struct CloneMap {
 
 // A Ref<T> field seen without its T.
 class RefSlot {
-  public:
+public:
     enum class Kind { Object, Transform, Component };
     virtual ~RefSlot() = default;
     virtual Kind kind() const = 0;
@@ -72,7 +72,7 @@ class RefSlot {
 
 // A std::shared_ptr<AssetType> field seen without its type.
 class AssetSlot {
-  public:
+public:
     virtual ~AssetSlot() = default;
     virtual const std::type_info& type() const = 0;
     virtual std::shared_ptr<Asset> Get() const = 0;
@@ -82,7 +82,7 @@ class AssetSlot {
 
 // An enumeration field: its value as an integer and its members' names.
 class EnumSlot {
-  public:
+public:
     virtual ~EnumSlot() = default;
     virtual std::int64_t Get() const = 0;
     virtual void Set(std::int64_t value) = 0;
@@ -93,7 +93,7 @@ class FieldVisitor;
 
 // A std::vector<X> field of any supported X.
 class ListSlot {
-  public:
+public:
     virtual ~ListSlot() = default;
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t size) = 0;
@@ -102,7 +102,7 @@ class ListSlot {
 };
 
 class FieldVisitor {
-  public:
+public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(std::string_view name, bool& value) = 0;
     virtual void Visit(std::string_view name, int& value) = 0;
@@ -120,7 +120,7 @@ class FieldVisitor {
 
 // A visitor that only remaps references (used by template copies).
 class RemapVisitor final : public FieldVisitor {
-  public:
+public:
     explicit RemapVisitor(const CloneMap& map) : map_(map) {}
     void Visit(std::string_view, bool&) override {}
     void Visit(std::string_view, int&) override {}
@@ -139,7 +139,7 @@ class RemapVisitor final : public FieldVisitor {
         }
     }
 
-  private:
+private:
     const CloneMap& map_;
 };
 
@@ -158,7 +158,7 @@ const std::vector<std::shared_ptr<Component>>& ComponentsOf(const SceneObject& o
 
 template <typename T>
 class TypedRefSlot final : public RefSlot {
-  public:
+public:
     explicit TypedRefSlot(Ref<T>& ref) : ref_(ref) {}
     Kind kind() const override {
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -223,13 +223,13 @@ class TypedRefSlot final : public RefSlot {
         }
     }
 
-  private:
+private:
     Ref<T>& ref_;
 };
 
 template <typename A>
 class TypedAssetSlot final : public AssetSlot {
-  public:
+public:
     explicit TypedAssetSlot(std::shared_ptr<A>& asset) : asset_(asset) {}
     const std::type_info& type() const override { return typeid(A); }
     std::shared_ptr<Asset> Get() const override { return asset_; }
@@ -242,13 +242,13 @@ class TypedAssetSlot final : public AssetSlot {
         return true;
     }
 
-  private:
+private:
     std::shared_ptr<A>& asset_;
 };
 
 template <typename E>
 class TypedEnumSlot final : public EnumSlot {
-  public:
+public:
     explicit TypedEnumSlot(E& value) : value_(value) {}
     std::int64_t Get() const override { return static_cast<std::int64_t>(value_); }
     void Set(std::int64_t value) override { value_ = static_cast<E>(value); }
@@ -260,7 +260,7 @@ class TypedEnumSlot final : public EnumSlot {
         return out;
     }
 
-  private:
+private:
     E& value_;
 };
 
@@ -268,13 +268,13 @@ class FieldAdapter;
 
 template <typename X>
 class TypedListSlot final : public ListSlot {
-  public:
+public:
     explicit TypedListSlot(std::vector<X>& list) : list_(list) {}
     std::size_t Size() const override { return list_.size(); }
     void Resize(std::size_t size) override { list_.resize(size); }
     void VisitElement(std::size_t index, FieldVisitor& visitor) override;
 
-  private:
+private:
     std::vector<X>& list_;
 };
 
@@ -293,7 +293,7 @@ struct IsVector<std::vector<T>> : std::true_type {};
 
 // Turns `v("name", field)` calls into FieldVisitor calls.
 class FieldAdapter {
-  public:
+public:
     explicit FieldAdapter(FieldVisitor& visitor) : visitor_(visitor) {}
 
     template <typename T>
@@ -316,7 +316,7 @@ class FieldAdapter {
         }
     }
 
-  private:
+private:
     FieldVisitor& visitor_;
 };
 
@@ -329,7 +329,7 @@ void TypedListSlot<X>::VisitElement(std::size_t index, FieldVisitor& visitor) {
 // AssetBase<Derived>: gives a data asset its registered name and field list.
 template <typename Derived>
 class AssetBase : public Asset {
-  public:
+public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     void AcceptFields(FieldVisitor& visitor) override {
         FieldAdapter adapter(visitor);

@@ -13,7 +13,7 @@ namespace platform {
 
 // Reaching through a reference whose target is missing or removed.
 class MissingReferenceError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -21,7 +21,7 @@ std::string DemangledTypeName(const std::type_info& type);
 
 template <typename T>
 class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& target) : weak_(target), raw_(target.get()) {}
@@ -53,7 +53,7 @@ class Ref {
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-  private:
+private:
     std::weak_ptr<T> weak_;
     T* raw_ = nullptr;
 };

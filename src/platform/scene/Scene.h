@@ -35,14 +35,14 @@ namespace platform {
 // A per-scene facility that takes part in the frame (physics, animation, rendering lists).
 // Made on first use by Scene::System<S>(), with a constructor taking the Scene.
 class SceneSystem {
-  public:
+public:
     virtual ~SceneSystem() = default;
     virtual void BeforeUpdates() {}  // step 3
     virtual void AfterTweens() {}    // step 7
 };
 
 class Scene {
-  public:
+public:
     Scene(Time& time, Random& random, Log& log);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -105,7 +105,7 @@ class Scene {
     // Calls a phase, logging what escapes it with the object's path.
     void Guarded(Component& component, std::string_view phase, const std::function<void()>& call);
 
-  private:
+private:
     friend class SceneObject;
     friend class Transform;
     friend class Component;

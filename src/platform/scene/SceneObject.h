@@ -17,7 +17,7 @@ class Component;
 class Scene;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-  public:
+public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -80,7 +80,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
-  private:
+private:
     friend class Scene;
     friend class Transform;
     friend class Component;

@@ -16,7 +16,7 @@ namespace platform {
 class SceneObject;
 
 class Transform {
-  public:
+public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -68,7 +68,7 @@ class Transform {
     // Turns so that forward points at the target, with the given up as the world up.
     void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
 
-  private:
+private:
     friend class SceneObject;
     friend class Scene;
     void RemoveChild(Transform* child);

@@ -9,7 +9,7 @@ namespace {
 
 // Stands in for physics (step 3) and animation (step 7).
 class MarkerSystem : public SceneSystem {
-  public:
+public:
     explicit MarkerSystem(Scene&) {}
     void BeforeUpdates() override { Journal().push_back("contacts"); }
     void AfterTweens() override { Journal().push_back("posing"); }
@@ -25,11 +25,11 @@ Routine Marker() {
 namespace {
 
 class Spawner : public ComponentBase<Spawner> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Spawner";
     std::function<void()> onFirstUpdate;
 
-  protected:
+protected:
     void OnUpdate() override {
         if (onFirstUpdate) {
             std::exchange(onFirstUpdate, nullptr)();
@@ -38,10 +38,10 @@ class Spawner : public ComponentBase<Spawner> {
 };
 
 class Faulty : public ComponentBase<Faulty> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Faulty";
 
-  protected:
+protected:
     void OnUpdate() override { throw std::runtime_error("boom"); }
 };
 

@@ -9,11 +9,11 @@ using scene_test::SceneTest;
 namespace {
 
 class SelfRemover : public ComponentBase<SelfRemover> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "SelfRemover";
     int afterwards = 0;
 
-  protected:
+protected:
     void OnUpdate() override {
         scene().RemoveNow(gameObject());
         afterwards = 1;  // memory stays valid until the end of the frame

@@ -17,7 +17,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public platform::ComponentBase<Recorder> {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Recorder";
     std::string label = "r";
     platform::Ref<platform::SceneObject> buddy;
@@ -31,7 +31,7 @@ class Recorder : public platform::ComponentBase<Recorder> {
         v("buddyRecorder", buddyRecorder);
     }
 
-  protected:
+protected:
     void Note(const char* phase) { Journal().push_back(label + "." + phase); }
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
@@ -46,7 +46,7 @@ class Recorder : public platform::ComponentBase<Recorder> {
 };
 
 class SceneTest : public ::testing::Test {
-  protected:
+protected:
     SceneTest() { Journal().clear(); }
     platform::Engine engine;
     platform::Scene& scene = engine.scene();
