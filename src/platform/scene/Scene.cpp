@@ -153,19 +153,10 @@ void Scene::Register(Component& component) {
     live_.push_back(&component);
 }
 
-void Scene::Guarded(Component& component, std::string_view phase,
-                    const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        log_.Error(component.HasOwner()
-                       ? component.gameObject().Path() + " (" + std::string(component.TypeName()) +
-                             "." + std::string(phase) + "): " + e.what()
-                       : std::string(component.TypeName()) + ": " + e.what());
-    } catch (...) {
-        log_.Error(component.gameObject().Path() + " (" + std::string(component.TypeName()) + "." +
-                   std::string(phase) + "): unknown error");
-    }
+void Scene::LogPhaseError(Component& component, std::string_view phase, std::string_view what) {
+    const std::string where = component.HasOwner() ? component.gameObject().Path() + " " : "";
+    log_.Error(where + "(" + std::string(component.TypeName()) + "." + std::string(phase) +
+               "): " + std::string(what));
 }
 
 void Scene::ActivateComponent(Component& c) {

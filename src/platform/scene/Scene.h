@@ -103,7 +103,17 @@ public:
     S* FindSystem() const;
 
     // Calls a phase, logging what escapes it with the object's path.
-    void Guarded(Component& component, std::string_view phase, const std::function<void()>& call);
+    template <typename Call>
+    void Guarded(Component& component, std::string_view phase, Call&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogPhaseError(component, phase, e.what());
+        } catch (...) {
+            LogPhaseError(component, phase, "unknown error");
+        }
+    }
+    void LogPhaseError(Component& component, std::string_view phase, std::string_view what);
 
 private:
     friend class SceneObject;
