@@ -135,6 +135,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
+    Touch();
     owner_->scene().RefreshActivity(*owner_);
 }
 
@@ -143,6 +144,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = QuatFromEuler(degrees);
+    Touch();
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -157,6 +159,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -165,6 +168,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -6,6 +6,7 @@
 // Axes: x right, y up, z forward. Euler angles are degrees, applied roll (z), then pitch (x),
 // then yaw (y): rotation = yaw * pitch * roll.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -40,11 +41,20 @@ public:
 
     // Local pose
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -68,10 +78,17 @@ public:
     // Turns so that forward points at the target, with the given up as the world up.
     void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
 
+    // Grows whenever this transform's local pose or parent changes. A cache of world poses
+    // (physics) compares it, along the parent chain, with LatestChangeStamp() at its last sync
+    // to skip objects that have not moved.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t LatestChangeStamp() { return latestStamp_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     void RemoveChild(Transform* child);
+    void Touch() { changeStamp_ = ++latestStamp_; }
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
@@ -79,6 +96,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changeStamp_ = ++latestStamp_;
+    static inline std::uint64_t latestStamp_ = 0;
 };
 
 // Euler helpers in the convention above.
