@@ -1,0 +1,31 @@
+#include "game/Game.h"
+
+#include "game/encounters/Enemy.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSettings.h"
+#include "game/level/FinishChunk.h"
+#include "game/level/GroupSpawner.h"
+#include "game/level/LevelSequence.h"
+#include "game/level/RoadChunk.h"
+#include "game/level/RoadManager.h"
+#include "game/squad/Soldier.h"
+#include "game/squad/Squad.h"
+#include "platform/content/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
+    registry.RegisterAsset<GameSettings>();
+    registry.Register<RoadManager>();
+    registry.Register<RoadChunk>();
+    registry.RegisterAsset<LevelSequence>();
+    registry.Register<FinishChunk>();
+    registry.Register<GroupSpawner>();
+    registry.Register<Squad>();
+    registry.Register<Soldier>();
+    registry.Register<BigSoldier>();
+    registry.Register<Enemy>();
+}
+
+}  // namespace game

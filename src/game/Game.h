@@ -1,0 +1,19 @@
+#pragma once
+// The game (namespace game), by folder:
+//   flow/          GameManager (the state machine), GameState, GameSettings, CacheManager
+//   level/         RoadManager, RoadChunk, LevelSequence, FinishChunk, GroupSpawner,
+//                  ObjectSpawnerNoOverlap
+//   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
+//   encounters/    gates, obstacles, Enemy, mesh shattering
+//   presentation/  screens, slide input, camera follow, safe area
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Registers every component and data asset of the game with the content loader.
+void RegisterGameComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game
