@@ -5,6 +5,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
 #include "game/level/GroupSpawner.h"
+#include "game/level/ObjectSpawnerNoOverlap.h"
 #include "game/level/LevelSequence.h"
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();
     registry.Register<GroupSpawner>();
+    registry.Register<ObjectSpawnerNoOverlap>();
     registry.Register<Squad>();
     registry.Register<Soldier>();
     registry.Register<BigSoldier>();
