@@ -1,0 +1,499 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/ConvexOverlap.h"
+#include "platform/physics/WorldPose.h"
+#include "platform/scene/Scene.h"
+
+namespace platform::detail {
+
+namespace {
+
+ColliderEntry& EntryOfProxy(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return *static_cast<ColliderEntry*>(object->getUserPointer());
+}
+
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Our own write of a body's pose read back through the transform, give or take rounding.
+bool SamePose(glm::vec3 p, glm::quat q, glm::vec3 writtenP, glm::quat writtenQ) {
+    const float tolerance = 1e-4f * (1.0f + glm::length(writtenP));
+    return glm::length(p - writtenP) <= tolerance &&
+           std::abs(glm::dot(q, writtenQ)) >= 1.0f - 1e-6f;
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    // Two plain colliders have nothing to say to each other.
+    if (((a->m_collisionFilterMask | b->m_collisionFilterMask) & (kTrigger | kBody)) == 0) {
+        return false;
+    }
+    if (!matrix_.Collide(a->m_collisionFilterGroup, b->m_collisionFilterGroup)) {
+        return false;
+    }
+    return EntryOfProxy(a).owner != EntryOfProxy(b).owner;
+}
+
+bool BodyDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->hasContactResponse() && b->hasContactResponse() &&
+           btCollisionDispatcher::needsCollision(a, b);
+}
+
+BulletWorld::BulletWorld(Scene& scene)
+    : scene_(scene),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<BodyDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Plain colliders' boxes are refreshed by SyncEntry when they move; Bullet refreshes the
+    // awake bodies' itself.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(ToBt(gravity_));
+}
+
+BulletWorld::~BulletWorld() {
+    for (auto& entry : entries_) {
+        world_->removeCollisionObject(entry->collision.get());
+        entry->collider->world_ = nullptr;
+        entry->collider->entry_ = nullptr;
+        entry->collider->serial_ = 0;
+        if (entry->rigid != nullptr) {
+            entry->rigid->attached_ = nullptr;
+        }
+    }
+    for (RigidBody* body : bodies_) {
+        body->world_ = nullptr;
+    }
+    entries_.clear();
+}
+
+ColliderEntry& BulletWorld::EntryOf(const btBroadphaseProxy* proxy) {
+    return EntryOfProxy(proxy);
+}
+
+ColliderEntry* BulletWorld::FreeEntryOf(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+            if (collider->entry_ != nullptr && collider->entry_->rigid == nullptr) {
+                return collider->entry_;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void BulletWorld::Register(Collider& collider, PhysicsWorld& owner) {
+    if (collider.entry_ != nullptr) {
+        return;
+    }
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &collider;
+    entry->owner = &collider.gameObject();
+    collider.world_ = &owner;
+    collider.entry_ = entry.get();
+    collider.serial_ = ++nextSerial_;
+    ColliderEntry& e = *entry;
+    entries_.push_back(std::move(entry));
+    for (const auto& component : e.owner->components()) {
+        auto* body = dynamic_cast<RigidBody*>(component.get());
+        if (body != nullptr && body->world_ != nullptr && body->attached_ == nullptr) {
+            e.rigid = body;
+            body->attached_ = &e;
+            ++simulatedCount_;
+            break;
+        }
+    }
+    Rebuild(e);
+}
+
+void BulletWorld::Unregister(Collider& collider) {
+    ColliderEntry* entry = collider.entry_;
+    if (entry == nullptr) {
+        return;
+    }
+    RigidBody* body = entry->rigid;
+    if (body != nullptr) {
+        Detach(*entry);
+    }
+    RemoveFromWorld(*entry);
+    collider.world_ = nullptr;
+    collider.entry_ = nullptr;
+    collider.serial_ = 0;
+    std::erase_if(entries_, [&](const auto& e) { return e.get() == entry; });
+    // Another collider of the object may carry the body on.
+    if (body != nullptr) {
+        if (ColliderEntry* other = FreeEntryOf(body->gameObject())) {
+            Attach(*body, *other);
+        }
+    }
+}
+
+void BulletWorld::Changed(Collider& collider) {
+    if (collider.entry_ != nullptr) {
+        Rebuild(*collider.entry_);
+    }
+}
+
+void BulletWorld::Register(RigidBody& body, PhysicsWorld& owner) {
+    if (body.world_ != nullptr) {
+        return;
+    }
+    body.world_ = &owner;
+    bodies_.push_back(&body);
+    if (ColliderEntry* entry = FreeEntryOf(body.gameObject())) {
+        Attach(body, *entry);
+    }
+}
+
+void BulletWorld::Unregister(RigidBody& body) {
+    if (ColliderEntry* entry = body.attached_) {
+        Detach(*entry);
+        Rebuild(*entry);
+    }
+    std::erase(bodies_, &body);
+    body.world_ = nullptr;
+    body.pendingForce_ = body.pendingPointForce_ = body.pendingMoment_ = glm::vec3(0.0f);
+}
+
+void BulletWorld::Changed(RigidBody& body) {
+    if (body.attached_ != nullptr) {
+        Rebuild(*body.attached_);
+    }
+}
+
+void BulletWorld::SetVelocities(RigidBody& body) {
+    if (body.attached_ == nullptr) {
+        return;
+    }
+    auto* rigid = btRigidBody::upcast(body.attached_->collision.get());
+    rigid->setLinearVelocity(ToBt(body.velocity_));
+    rigid->setAngularVelocity(ToBt(body.angularVelocity_));
+    rigid->activate(true);
+}
+
+void BulletWorld::Attach(RigidBody& body, ColliderEntry& entry) {
+    entry.rigid = &body;
+    body.attached_ = &entry;
+    ++simulatedCount_;
+    Rebuild(entry);
+}
+
+void BulletWorld::Detach(ColliderEntry& entry) {
+    RigidBody& body = *entry.rigid;
+    if (const auto* rigid = btRigidBody::upcast(entry.collision.get())) {
+        body.velocity_ = ToGlm(rigid->getLinearVelocity());
+        body.angularVelocity_ = ToGlm(rigid->getAngularVelocity());
+    }
+    body.attached_ = nullptr;
+    entry.rigid = nullptr;
+    --simulatedCount_;
+}
+
+// ---- Bullet objects ----------------------------------------------------------------------------
+
+void BulletWorld::Rebuild(ColliderEntry& e) {
+    if (e.collision) {
+        if (const auto* old = btRigidBody::upcast(e.collision.get()); old && e.rigid) {
+            e.rigid->velocity_ = ToGlm(old->getLinearVelocity());
+            e.rigid->angularVelocity_ = ToGlm(old->getAngularVelocity());
+        }
+        RemoveFromWorld(e);
+        e.collision.reset();
+    }
+    const WorldPose pose = ComposeWorldPose(e.owner->transform());
+    BuiltShape built = BuildShape(*e.collider, pose.scale);
+    e.shape = std::move(built.shape);
+    e.origin = built.origin;
+    e.scale = pose.scale;
+    e.layer = e.owner->layer();
+    e.trigger = e.collider->isTrigger();
+    const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
+
+    if (e.rigid != nullptr) {
+        float mass = e.rigid->mass();
+        if (!(mass > 0.0f) || !std::isfinite(mass)) {
+            scene_.log().Warning("RigidBody on " + e.owner->Path() + ": mass " +
+                                 std::to_string(mass) + " is not positive; using 1");
+            mass = 1.0f;
+        }
+        btVector3 inertia(0, 0, 0);
+        e.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = placed;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setLinearVelocity(ToBt(e.rigid->velocity_));
+        body->setAngularVelocity(ToBt(e.rigid->angularVelocity_));
+        if (!e.rigid->useGravity()) {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        }
+        e.writtenPosition = pose.position;
+        e.writtenRotation = pose.rotation;
+        e.collision = std::move(body);
+    } else {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(e.shape.get());
+        object->setWorldTransform(placed);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        e.collision = std::move(object);
+    }
+    if (e.trigger) {
+        e.collision->setCollisionFlags(e.collision->getCollisionFlags() |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    e.collision->setUserPointer(&e);
+    AddToWorld(e);
+}
+
+void BulletWorld::AddToWorld(ColliderEntry& e) {
+    const int kinds = (e.trigger ? PairFilter::kTrigger : 0) | (e.rigid ? PairFilter::kBody : 0);
+    if (auto* body = btRigidBody::upcast(e.collision.get()); body != nullptr && e.rigid) {
+        world_->addRigidBody(body, e.layer, kinds);
+        if (!e.rigid->useGravity()) {
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    } else {
+        world_->addCollisionObject(e.collision.get(), e.layer, kinds);
+        // Asleep, so that Bullet leaves its box to SyncEntry.
+        e.collision->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void BulletWorld::RemoveFromWorld(ColliderEntry& e) {
+    world_->removeCollisionObject(e.collision.get());
+}
+
+// ---- poses -------------------------------------------------------------------------------------
+
+void BulletWorld::SyncTransforms() {
+    const std::uint64_t latest = Transform::LatestChangeStamp();
+    if (latest == syncedStamp_) {
+        return;
+    }
+    for (const auto& entry : entries_) {
+        if (ChainStamp(entry->owner->transform()) > syncedStamp_) {
+            SyncEntry(*entry);
+        }
+    }
+    syncedStamp_ = latest;
+}
+
+void BulletWorld::SyncEntry(ColliderEntry& e) {
+    const WorldPose pose = ComposeWorldPose(e.owner->transform());
+    if (pose.scale != e.scale) {
+        Rebuild(e);  // a new shape for the new scale
+        return;
+    }
+    if (e.rigid != nullptr) {
+        if (SamePose(pose.position, pose.rotation, e.writtenPosition, e.writtenRotation)) {
+            return;
+        }
+        e.writtenPosition = pose.position;
+        e.writtenRotation = pose.rotation;
+    }
+    const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
+    e.collision->setWorldTransform(placed);
+    if (auto* body = btRigidBody::upcast(e.collision.get()); body && e.rigid) {
+        body->setInterpolationWorldTransform(placed);
+        body->activate(true);
+    }
+    world_->updateSingleAabb(e.collision.get());
+}
+
+void BulletWorld::RefreshLayers() {
+    for (const auto& entry : entries_) {
+        const int layer = entry->owner->layer();
+        if (layer != entry->layer) {
+            entry->layer = layer;
+            entry->collision->getBroadphaseHandle()->m_collisionFilterGroup = layer;
+            world_->refreshBroadphaseProxy(entry->collision.get());
+        }
+    }
+}
+
+void BulletWorld::SetLayerMatrix(const LayerMatrix& matrix) {
+    matrix_ = matrix;
+    for (const auto& entry : entries_) {
+        world_->refreshBroadphaseProxy(entry->collision.get());
+    }
+}
+
+void BulletWorld::SetGravity(glm::vec3 gravity) {
+    gravity_ = gravity;
+    for (RigidBody* body : bodies_) {
+        if (body->attached_ != nullptr) {
+            body->attached_->collision->activate(true);
+        }
+    }
+    world_->setGravity(ToBt(gravity));
+}
+
+// ---- the frame's step ----------------------------------------------------------------------
+
+void BulletWorld::Step(float deltaTime) {
+    RefreshLayers();
+    SyncTransforms();
+    if (simulatedCount_ > 0 && deltaTime > 0.0f) {
+        Integrate(std::min(deltaTime, 0.05f));
+    } else {
+        world_->computeOverlappingPairs();
+    }
+    FindTriggerOverlaps();
+    contacts_.Update(overlapping_);
+    contacts_.Deliver(scene_);
+}
+
+void BulletWorld::Integrate(float deltaTime) {
+    for (RigidBody* body : bodies_) {
+        if (body->attached_ == nullptr) {
+            continue;
+        }
+        auto* rigid = btRigidBody::upcast(body->attached_->collision.get());
+        const glm::vec3 pointForce = body->pendingPointForce_;
+        const glm::vec3 force = body->pendingForce_ + pointForce;
+        if (force != glm::vec3(0.0f) || body->pendingMoment_ != glm::vec3(0.0f)) {
+            // The sum of (point - centre) x force, from the sums kept by AddForceAtPosition.
+            const glm::vec3 centre = ToGlm(rigid->getWorldTransform().getOrigin());
+            const glm::vec3 torque = body->pendingMoment_ - glm::cross(centre, pointForce);
+            rigid->applyCentralForce(ToBt(force));
+            rigid->applyTorque(ToBt(torque));
+            rigid->activate(true);
+        }
+        body->pendingForce_ = body->pendingPointForce_ = body->pendingMoment_ = glm::vec3(0.0f);
+    }
+    world_->stepSimulation(deltaTime, 0);
+    for (RigidBody* body : bodies_) {
+        ColliderEntry* e = body->attached_;
+        if (e == nullptr) {
+            continue;
+        }
+        const auto* rigid = btRigidBody::upcast(e->collision.get());
+        body->velocity_ = ToGlm(rigid->getLinearVelocity());
+        body->angularVelocity_ = ToGlm(rigid->getAngularVelocity());
+        if (!rigid->isActive()) {
+            continue;
+        }
+        const btTransform& placed = rigid->getWorldTransform();
+        const glm::quat rotation = glm::normalize(ToGlm(placed.getRotation()));
+        const glm::vec3 position = ToGlm(placed.getOrigin()) - rotation * e->origin;
+        Transform& transform = e->owner->transform();
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        e->writtenPosition = position;
+        e->writtenRotation = rotation;
+    }
+}
+
+void BulletWorld::FindTriggerOverlaps() {
+    overlapping_.clear();
+    btBroadphasePairArray& pairs =
+        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphaseProxy* proxyA = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* proxyB = pairs[i].m_pProxy1;
+        ColliderEntry& a = EntryOf(proxyA);
+        ColliderEntry& b = EntryOf(proxyB);
+        if (!a.trigger && !b.trigger) {
+            continue;
+        }
+        // The pair cache lets go of parted pairs lazily: their boxes tell first.
+        if (!TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin,
+                                  proxyB->m_aabbMax) ||
+            !ConvexOverlap(*a.shape, a.collision->getWorldTransform(), *b.shape,
+                           b.collision->getWorldTransform())) {
+            continue;
+        }
+        if (a.collider->registration() < b.collider->registration()) {
+            overlapping_.push_back({a.collider, b.collider});
+        } else {
+            overlapping_.push_back({b.collider, a.collider});
+        }
+    }
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+template <typename Test>
+void BulletWorld::Query(const btVector3& min, const btVector3& max, LayerMask mask,
+                        Test&& overlaps) {
+    SyncTransforms();
+    struct Collect final : btBroadphaseAabbCallback {
+        Collect(std::vector<ColliderEntry*>& out, LayerMask mask) : out(out), mask(mask) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            ColliderEntry& entry = EntryOfProxy(proxy);
+            if (mask.Contains(entry.owner->layer())) {
+                out.push_back(&entry);
+            }
+            return true;
+        }
+        std::vector<ColliderEntry*>& out;
+        LayerMask mask;
+    };
+    scratch_.clear();
+    Collect collect(scratch_, mask);
+    broadphase_->aabbTest(min, max, collect);
+    std::erase_if(scratch_, [&](const ColliderEntry* entry) { return !overlaps(*entry); });
+    std::sort(scratch_.begin(), scratch_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+        return a->collider->registration() < b->collider->registration();
+    });
+}
+
+std::vector<Collider*> BulletWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) {
+        return found;
+    }
+    const btSphereShape probe(radius);
+    const btTransform pose(btQuaternion::getIdentity(), ToBt(center));
+    const glm::vec3 reach(radius);
+    Query(ToBt(center - reach), ToBt(center + reach), mask, [&](const ColliderEntry& entry) {
+        return ConvexOverlap(probe, pose, *entry.shape, entry.collision->getWorldTransform());
+    });
+    found.reserve(scratch_.size());
+    for (const ColliderEntry* entry : scratch_) {
+        found.push_back(entry->collider);
+    }
+    return found;
+}
+
+int BulletWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                            std::span<Collider*> results, LayerMask mask) {
+    const glm::vec3 half = glm::abs(halfExtents);
+    if (results.empty() || !Finite(center) || !Finite(half) ||
+        !std::isfinite(glm::dot(rotation, rotation))) {
+        return 0;
+    }
+    rotation = glm::normalize(rotation);
+    btBoxShape probe(ToBt(half));
+    probe.setMargin(0.0f);
+    const btTransform pose = ToBt(center, rotation);
+    // The turned box's world extents: |R| times the half extents.
+    const glm::mat3 axes = glm::mat3_cast(rotation);
+    const glm::vec3 reach =
+        glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+    Query(ToBt(center - reach), ToBt(center + reach), mask, [&](const ColliderEntry& entry) {
+        return ConvexOverlap(probe, pose, *entry.shape, entry.collision->getWorldTransform());
+    });
+    const std::size_t count = std::min(results.size(), scratch_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i] = scratch_[i]->collider;
+    }
+    return static_cast<int>(count);
+}
+
+}  // namespace platform::detail

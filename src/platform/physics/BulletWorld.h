@@ -1,0 +1,139 @@
+#pragma once
+// Internal: the Bullet side of a PhysicsWorld. One discrete dynamics world holds every
+// registered collider: plain colliders as static collision objects that the world moves to
+// their transforms, colliders with a RigidBody as dynamic bodies.
+//
+// The broadphase keeps only pairs that can matter (layers that meet, a trigger or a body on one
+// side, two different objects); Bullet resolves body contacts itself, while trigger pairs are
+// tested here, exactly, and tracked by TriggerContacts. Poses are cached per collider and
+// refreshed only for objects whose transform chain has a newer change stamp than the last sync.
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerContacts.h"
+
+namespace platform {
+class PhysicsWorld;
+class Scene;
+}  // namespace platform
+
+namespace platform::detail {
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    SceneObject* owner = nullptr;
+    RigidBody* rigid = nullptr;  // set when the collider is simulated as a body
+    int layer = 0;
+    bool trigger = false;
+    glm::vec3 scale{1.0f};   // lossy scale the shape was built for
+    glm::vec3 origin{0.0f};  // the shape's origin in the object's local axes, scale applied
+    std::unique_ptr<btConvexShape> shape;
+    std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
+    // A body's pose as last written to its transform, to tell a move by the game from our own.
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Keeps the broadphase pairs that can matter. A proxy's filter group holds its layer, its filter
+// mask the kinds below.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    static constexpr int kTrigger = 1;
+    static constexpr int kBody = 2;
+    explicit PairFilter(const LayerMatrix& matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    const LayerMatrix& matrix_;
+};
+
+// Bullet's narrow phase serves body contacts only; trigger pairs are tested by the world.
+class BodyDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+class BulletWorld {
+public:
+    explicit BulletWorld(Scene& scene);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void Register(Collider& collider, PhysicsWorld& owner);
+    void Unregister(Collider& collider);
+    void Changed(Collider& collider);
+    void Register(RigidBody& body, PhysicsWorld& owner);
+    void Unregister(RigidBody& body);
+    void Changed(RigidBody& body);
+    void SetVelocities(RigidBody& body);
+
+    // Step 3 of the frame: sync, integrate, find and deliver trigger contacts.
+    void Step(float deltaTime);
+
+    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask);
+    int OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                   std::span<Collider*> results, LayerMask mask);
+
+    const LayerMatrix& layerMatrix() const { return matrix_; }
+    void SetLayerMatrix(const LayerMatrix& matrix);
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(glm::vec3 gravity);
+    std::size_t colliderCount() const { return entries_.size(); }
+
+private:
+    static ColliderEntry& EntryOf(const btBroadphaseProxy* proxy);
+    // The first registered collider of the object that is not yet simulated as a body.
+    static ColliderEntry* FreeEntryOf(const SceneObject& object);
+    // Brings every collider whose transform chain changed since the last sync to its pose.
+    void SyncTransforms();
+    void SyncEntry(ColliderEntry& entry);
+    // Makes the entry's Bullet object anew (shape, kind, flags) and puts it in the world.
+    void Rebuild(ColliderEntry& entry);
+    void AddToWorld(ColliderEntry& entry);
+    void RemoveFromWorld(ColliderEntry& entry);
+    void Attach(RigidBody& body, ColliderEntry& entry);
+    void Detach(ColliderEntry& entry);
+    void RefreshLayers();
+    void Integrate(float deltaTime);
+    void FindTriggerOverlaps();
+    // The query's candidates: colliders on the mask whose broadphase box meets the given box,
+    // left in scratch_ sorted by registration.
+    template <typename Test>
+    void Query(const btVector3& min, const btVector3& max, LayerMask mask, Test&& overlaps);
+
+    Scene& scene_;
+    LayerMatrix matrix_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    PairFilter filter_{matrix_};
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<BodyDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> entries_;  // in registration order
+    std::vector<RigidBody*> bodies_;                       // registered bodies
+    std::size_t simulatedCount_ = 0;
+    std::uint64_t nextSerial_ = 0;
+    std::uint64_t syncedStamp_ = 0;
+    TriggerContacts contacts_;
+    std::vector<TriggerContacts::Overlap> overlapping_;
+    std::vector<ColliderEntry*> scratch_;
+};
+
+}  // namespace platform::detail
