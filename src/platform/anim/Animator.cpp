@@ -1,0 +1,220 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Clips.h"
+#include "platform/anim/HumanoidRig.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+template <typename T>
+T Read(const std::map<std::string, T, std::less<>>& values, std::string_view name) {
+    auto it = values.find(name);
+    return it == values.end() ? T{} : it->second;
+}
+
+template <typename T>
+void Write(std::map<std::string, T, std::less<>>& values, std::string_view name, T value) {
+    if (auto it = values.find(name); it != values.end()) {
+        it->second = value;
+    } else {
+        values.emplace(std::string(name), value);
+    }
+}
+
+float Smooth(float u) {
+    return u * u * (3.0f - 2.0f * u);
+}
+
+// Moves `value` toward `target` by at most `step`.
+float Approach(float value, float target, float step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : ComponentBase<Animator>(other),
+      clipSet(other.clipSet),
+      crossFadeSeconds(other.crossFadeSeconds),
+      carrySpeed(other.carrySpeed),
+      bones(other.bones),
+      integers_(other.integers_),
+      floats_(other.floats_),
+      flags_(other.flags_) {}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    Write(integers_, name, value);
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    Write(floats_, name, value);
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    Write(flags_, name, value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    return Read(integers_, name);
+}
+float Animator::GetFloat(std::string_view name) const {
+    return Read(floats_, name);
+}
+bool Animator::GetBool(std::string_view name) const {
+    return Read(flags_, name);
+}
+
+std::string_view Animator::currentClip() const {
+    return clip_ != nullptr ? clip_->name : std::string_view{};
+}
+
+void Animator::OnEnable() {
+    scene().System<AnimationSystem>().Register(*this);
+}
+
+void Animator::OnDisable() {
+    // The system may already be gone while the scene itself is torn down.
+    if (auto* system = scene().FindSystem<AnimationSystem>()) {
+        system->Unregister(*this);
+    }
+}
+
+Transform* Animator::GetBoneTransform(HumanBone bone) {
+    EnsureBound();
+    return boundBones_[BoneIndex(bone)].Get();
+}
+
+void Animator::EnsureBound() {
+    if (!bound_) {
+        Rebind();
+    }
+}
+
+void Animator::Rebind() {
+    bound_ = true;
+    const HumanoidRig found = HumanoidRig::Find(gameObject());
+    std::string missing;
+    for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
+        const auto which = static_cast<HumanBone>(i);
+        Transform* bone = bones[i] ? bones[i].Get() : found.bone(which);
+        if (bone == nullptr) {
+            boundBones_[i] = nullptr;
+            missing += (missing.empty() ? "" : ", ") + std::string(BoneName(which));
+            continue;
+        }
+        if (boundBones_[i].Get() != bone) {
+            boundBones_[i] = MakeRef(*bone);
+            rest_[i] = {bone->localPosition(), bone->localRotation()};
+        }
+    }
+    const float hips = rest_[BoneIndex(HumanBone::Hips)].position.y;
+    height_ = boundBones_[BoneIndex(HumanBone::Hips)] && hips > 0.0f ? hips : 1.0f;
+    if (!missing.empty()) {
+        scene().log().Warning("Animator on '" + gameObject().Path() + "': no bone " + missing +
+                              " below it (by reference or by name); posing leaves them out");
+    }
+}
+
+void Animator::Animate(float deltaTime) {
+    EnsureBound();
+    FollowState();
+
+    time_ += deltaTime;
+    stride_ += deltaTime * clip_->stridesPerSecond * GetFloat("RunSpeed");
+    fade_ = crossFadeSeconds > 0.0f ? std::min(1.0f, fade_ + deltaTime / crossFadeSeconds) : 1.0f;
+
+    Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
+    const float weight = Smooth(fade_);
+    const float carries = clip_->carries ? 1.0f : 0.0f;
+    if (fade_ < 1.0f) {
+        pose = Blend(from_, pose, weight);
+    }
+    carry_ = fade_ < 1.0f ? fromCarry_ + (carries - fromCarry_) * weight : carries;
+    last_ = pose;
+
+    if (AimsWhileShooting(clipSet)) {
+        const float target = GetBool("Shoot") && !clip_->terminal ? 1.0f : 0.0f;
+        const float step = crossFadeSeconds > 0.0f ? deltaTime / crossFadeSeconds : 1.0f;
+        aim_ = Approach(aim_, target, step);
+        clips::ApplyAim(pose, Smooth(aim_));
+    }
+    WritePose(pose);
+    Carry(deltaTime);
+}
+
+void Animator::FollowState() {
+    const int wanted = GetInteger("State");
+    if (clip_ == nullptr) {
+        // The entry state plays at once; a State without a clip starts from State 0's clip.
+        if (const Clip* entry = FindClip(clipSet, wanted)) {
+            Enter(*entry, wanted, false);
+            return;
+        }
+        Enter(*FindClip(clipSet, 0), 0, false);
+    }
+    if (wanted == state_) {
+        return;
+    }
+    const Clip* next = FindClip(clipSet, wanted);
+    if (next == nullptr) {
+        if (std::ranges::find(warnedStates_, wanted) == warnedStates_.end()) {
+            warnedStates_.push_back(wanted);
+            scene().log().Warning("Animator on '" + gameObject().Path() + "': the " +
+                                  std::string(EnumName(clipSet).value_or("?")) +
+                                  " clips have no State " + std::to_string(wanted) + "; " +
+                                  std::string(clip_->name) + " plays on");
+        }
+        return;
+    }
+    if (clip_->playsOut && time_ < clip_->length && !next->terminal) {
+        return;
+    }
+    Enter(*next, wanted, true);
+}
+
+void Animator::Enter(const Clip& clip, int state, bool fade) {
+    if (fade) {
+        from_ = last_;
+        fromCarry_ = carry_;
+        fade_ = 0.0f;
+    } else {
+        fade_ = 1.0f;
+    }
+    clip_ = &clip;
+    state_ = state;
+    time_ = 0.0f;
+    stride_ = 0.0f;
+}
+
+void Animator::WritePose(const Pose& pose) {
+    for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
+        Transform* bone = boundBones_[i].Get();
+        if (bone == nullptr) {
+            continue;
+        }
+        bone->SetLocalRotation(rest_[i].rotation * pose.bones[i].rotation);
+        bone->SetLocalPosition(rest_[i].position + pose.bones[i].offset);
+    }
+}
+
+void Animator::Carry(float deltaTime) {
+    const float distance = carry_ * carrySpeed * GetFloat("RunSpeed") * deltaTime;
+    if (distance == 0.0f) {
+        return;
+    }
+    // Along the facing, flattened: a character that looks up or down still runs on the ground.
+    Transform& body = transform();
+    glm::vec3 heading = body.forward();
+    heading.y = 0.0f;
+    const float length = glm::length(heading);
+    if (length < 1e-6f) {
+        return;
+    }
+    body.SetPosition(body.position() + heading / length * distance);
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#pragma once
+// Animator: named integer, float and flag parameters that drive the procedural clips of a
+// humanoid rig (HumanoidRig.h). The game writes "State", "RunSpeed" and "Shoot"; the clip set
+// (ClipSet.h) says what they mean. Posing happens once a frame in the animation posing step,
+// after tweens and before the after-update phases, so a bone turned in an after-update phase
+// (a soldier aiming its spine) keeps that turn until the next frame's posing.
+//
+// Bones come from the authored references ("hips", "spine", ...) or, where those are unset,
+// from the bones named as in HumanBone.h below the animator's object. They are looked up when
+// first needed; each bone's local pose at that moment is its rest pose.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/ClipSet.h"
+#include "platform/anim/HumanBone.h"
+#include "platform/anim/Pose.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class AnimationSystem;
+
+class Animator : public ComponentBase<Animator> {
+public:
+    static constexpr std::string_view kTypeName = "Animator";
+    // Field names of the bone references, in HumanBone order.
+    static constexpr std::array<std::string_view, kHumanBoneCount> kBoneFields = {
+        "hips", "spine",    "chest", "head",  "armL", "forearmL",
+        "armR", "forearmR", "legL",  "shinL", "legR", "shinR",
+    };
+
+    ClipSet clipSet = ClipSet::Soldier;
+    // Seconds over which one state's pose fades into the next.
+    float crossFadeSeconds = 0.15f;
+    // World units per second that a carrying run (the enemy's) moves the character along its
+    // facing at "RunSpeed" 1.
+    float carrySpeed = 7.0f;
+    std::array<Ref<Transform>, kHumanBoneCount> bones;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        v("clipSet", clipSet);
+        v("crossFadeSeconds", crossFadeSeconds);
+        v("carrySpeed", carrySpeed);
+        for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
+            v(kBoneFields[i], bones[i]);
+        }
+    }
+
+    Animator() = default;
+    // A copy takes the authored fields and the parameters, never the playback or the binding.
+    Animator(const Animator& other);
+
+    // Parameters. One never set reads as 0, 0.0 or false.
+    void SetInteger(std::string_view name, int value);
+    void SetFloat(std::string_view name, float value);
+    void SetBool(std::string_view name, bool value);
+    int GetInteger(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+
+    // The bone's transform, or nullptr when the rig has no such bone.
+    Transform* GetBoneTransform(HumanBone bone);
+    // Looks the bones up again (after the rig below the object changed). Bones it already had
+    // keep their rest pose; new ones take their current local pose as rest.
+    void Rebind();
+
+    // What is playing: the clip's name ("Run"), the "State" value it stands for, and whether a
+    // cross-fade into it is still under way. Empty before the first posing.
+    std::string_view currentClip() const;
+    int currentState() const { return state_; }
+    bool isFading() const { return fade_ < 1.0f; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    struct Rest {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    // One frame of posing: follow "State", advance the clip, write the bones, carry.
+    void Animate(float deltaTime);
+    void EnsureBound();
+    void FollowState();
+    void Enter(const Clip& clip, int state, bool fade);
+    void WritePose(const Pose& pose);
+    void Carry(float deltaTime);
+
+    std::map<std::string, int, std::less<>> integers_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, bool, std::less<>> flags_;
+
+    bool bound_ = false;
+    std::array<Ref<Transform>, kHumanBoneCount> boundBones_;
+    std::array<Rest, kHumanBoneCount> rest_{};
+    float height_ = 1.0f;
+
+    const Clip* clip_ = nullptr;
+    int state_ = 0;
+    float time_ = 0.0f;
+    float stride_ = 0.0f;
+    float fade_ = 1.0f;
+    Pose from_;            // the pose being faded out of
+    float fromCarry_ = 0;  // how much that pose carried the character
+    float carry_ = 0;      // how much the current blend carries
+    Pose last_;            // the last base pose, before aiming
+    float aim_ = 0.0f;
+    std::vector<int> warnedStates_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// A real engine on the fixed 60 Hz clock, and characters with a built rig and an animator.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "platform/anim/Anim.h"
+#include "platform/runtime/Engine.h"
+
+namespace anim_test {
+
+// Degrees between two orientations.
+inline float AngleBetween(glm::quat a, glm::quat b) {
+    const float d = std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))));
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+class AnimTest : public ::testing::Test {
+protected:
+    platform::Engine engine;
+    platform::Scene& scene = engine.scene();
+    platform::LogCapture log;
+    int sink = engine.log().AddSink([this](platform::LogLevel level, const std::string& text) {
+        log.lines.push_back({level, text});
+    });
+
+    AnimTest() { engine.log().SetConsole(false); }
+
+    struct Character {
+        platform::SceneObject& object;
+        platform::Animator& animator;
+        platform::Transform& bone(platform::HumanBone which) const {
+            return *animator.GetBoneTransform(which);
+        }
+    };
+
+    Character MakeCharacter(std::string name, platform::ClipSet set = platform::ClipSet::Soldier) {
+        auto& object = scene.CreateObject(std::move(name));
+        platform::HumanoidRig::Build(object);
+        auto& animator = object.AddComponent<platform::Animator>();
+        animator.clipSet = set;
+        return {object, animator};
+    }
+};
+
+}  // namespace anim_test
