@@ -90,6 +90,7 @@ TEST_F(SingletonTest, TheFirstCreatedIsTheInstanceAndALaterOneLeavesAtTheEndOfTh
     Leader& first = AddLeader("First");
     Leader& second = AddLeader("Second");
     Ref<SceneObject> secondObject = second.gameObject().ref();
+    auto keepSecond = second.shared_from_this();  // to read it after its removal
     EXPECT_EQ(Leader::Instance(), &first);
     EXPECT_TRUE(secondObject.IsPresent());
     engine.Step();
