@@ -33,7 +33,9 @@ public:
         auto it = assets_.find(std::string(type));
         return it == assets_.end() ? nullptr : it->second();
     }
-    bool HasComponent(std::string_view type) const { return components_.count(std::string(type)) != 0; }
+    bool HasComponent(std::string_view type) const {
+        return components_.count(std::string(type)) != 0;
+    }
     bool HasAsset(std::string_view type) const { return assets_.count(std::string(type)) != 0; }
 
 private:

@@ -1,23 +1,152 @@
 #include "platform/content/Preferences.h"
 
-// Placeholder for the in-memory store; the file-backed load and the atomic save are filled in
-// with the content layer.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/content/AtomicFile.h"
+#include "platform/runtime/Log.h"
+
+namespace fs = std::filesystem;
 
 namespace platform {
+namespace {
 
-Preferences::Preferences(std::string file, Log* log) : file_(std::move(file)), log_(log) {}
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// The values of a well-formed file, or the reason it is damaged.
+std::string Parse(const std::string& text, std::map<std::string, std::int32_t>& values) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error&) {
+        return "not valid JSON";
+    }
+    if (!json.is_object()) {
+        return "not a JSON object";
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_number_integer()) {
+            return "\"" + key + "\" is not a whole number";
+        }
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <=
+                      static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                : value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (!fits) {
+            return "\"" + key + "\" is outside the 32-bit range";
+        }
+        values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+    }
+    return "";
+}
+
+}  // namespace
+
+Preferences::Preferences(std::string file, Log* log) : file_(std::move(file)), log_(log) {
+    Load();
+}
+
+void Preferences::Load() {
+    std::error_code error;
+    if (!fs::exists(*file_, error)) {
+        return;
+    }
+    std::ifstream in(*file_, std::ios::binary);
+    if (!in) {
+        saveBlocked_ =
+            "preferences file " + *file_ + " cannot be read (" + std::strerror(errno) + ")";
+        Warn(*saveBlocked_ + "; playing from zero and not saving over it");
+        return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::map<std::string, std::int32_t> values;
+    if (const std::string problem = Parse(text.str(), values); !problem.empty()) {
+        MoveAside(problem);
+        return;
+    }
+    values_ = std::move(values);
+}
+
+void Preferences::MoveAside(const std::string& problem) {
+    const std::string base = *file_ + ".damaged-" + Timestamp();
+    std::string aside = base;
+    std::error_code error;
+    for (int n = 2; fs::exists(aside, error); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    fs::rename(*file_, aside, error);
+    if (error) {
+        saveBlocked_ = "damaged preferences file " + *file_ + " could not be moved aside (" +
+                       error.message() + ")";
+        Warn("preferences file " + *file_ + " is damaged (" + problem +
+             ") and could not be moved to " + aside + " (" + error.message() +
+             "); playing from zero and not saving over it");
+        return;
+    }
+    damagedCopy_ = aside;
+    Warn("preferences file " + *file_ + " is damaged (" + problem + "); moved it to " + aside +
+         " and playing from zero");
+}
+
+void Preferences::Warn(const std::string& text) const {
+    if (log_ != nullptr) {
+        log_->Warning(text);
+    }
+}
 
 std::int32_t Preferences::GetInt(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void Preferences::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+void Preferences::SetInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+}
 
-bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
-void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
+void Preferences::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
-void Preferences::Save() {}
+void Preferences::Save() {
+    if (!file_) {
+        return;
+    }
+    if (saveBlocked_) {
+        throw std::runtime_error("preferences not saved: " + *saveBlocked_);
+    }
+    const nlohmann::json json(values_);
+    WriteFileAtomically(*file_, json.dump(2) + "\n");
+}
+
+std::optional<fs::path> DefaultPreferencesFile() {
+    if (const char* data = std::getenv("XDG_DATA_HOME");
+        data != nullptr && fs::path(data).is_absolute()) {
+        return fs::path(data) / "squadrush" / "prefs.json";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home) / ".local" / "share" / "squadrush" / "prefs.json";
+    }
+    return std::nullopt;
+}
 
 }  // namespace platform

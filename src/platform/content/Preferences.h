@@ -1,13 +1,15 @@
 #pragma once
-// Preferences: 32-bit integers by key, kept in one JSON file. Absent keys read 0. Nothing is
-// written until Save, which writes a temporary file, flushes it and renames it over the old one,
-// so a crash never leaves a half-written file. A damaged file is moved aside (never deleted),
-// a warning names it, and play starts from zero.
+// Preferences: 32-bit integers by key, kept in one JSON file ({"COINS": 350, "LEVEL": 2}).
+// Absent keys read 0. Nothing is written until Save, which writes a temporary file, flushes it
+// and renames it over the old one, so a crash never leaves a half-written file. A damaged file
+// (not JSON, not an object of 32-bit integers) is moved aside to "<file>.damaged-<time>"
+// (never deleted), a warning names both files, and play starts from zero.
 //
 // Reached as Engine::Current().Service<Preferences>(); the app installs one bound to its file.
 // A default-made store has no file: it keeps values in memory and Save does nothing.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,15 +29,28 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     // Writes the values to the file at once (atomically). Throws on an I/O failure, leaving
-    // the old file as it was.
+    // the old file as it was; also when a file that could not be read or moved aside is in the
+    // way, so that it is never overwritten.
     void Save();
 
     const std::optional<std::string>& file() const { return file_; }
+    // Where a damaged file was moved to, if one was.
+    const std::optional<std::string>& damagedCopy() const { return damagedCopy_; }
 
 private:
+    void Load();
+    void MoveAside(const std::string& problem);
+    void Warn(const std::string& text) const;
+
     std::optional<std::string> file_;
     std::map<std::string, std::int32_t> values_;
     Log* log_ = nullptr;
+    std::optional<std::string> damagedCopy_;
+    std::optional<std::string> saveBlocked_;  // why Save must not replace the file
 };
+
+// The default file: $XDG_DATA_HOME/squadrush/prefs.json, else
+// ~/.local/share/squadrush/prefs.json; nullopt when neither variable is set.
+std::optional<std::filesystem::path> DefaultPreferencesFile();
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // A query path names a folder (or one resource); "" is the whole resource set. Results come in
 // path order. Reached as Engine::Current().Service<Resources>().
 //
-// Tests add resources in memory (Add, AddTemplate); the content loader fills it from the content
-// folder.
+// Tests add resources in memory (Add, AddTemplate); ContentResources (ContentResources.h) fills
+// it from the content folder.
 
 #include <map>
 #include <memory>
@@ -46,11 +46,10 @@ public:
     std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path));
     }
+    // Overridden by the content loader (ContentResources) to read from disk on demand.
     // Template roots at or below `path` (their root objects, in the template store).
-    std::vector<SceneObject*> LoadAllTemplates(std::string_view path);
-    SceneObject* LoadTemplate(std::string_view path);
-
-    // Overridden by the content loader to read from disk on demand.
+    virtual std::vector<SceneObject*> LoadAllTemplates(std::string_view path);
+    virtual SceneObject* LoadTemplate(std::string_view path);
     virtual std::vector<std::shared_ptr<Asset>> LoadAllAssets(std::string_view path);
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view path);
 

@@ -82,6 +82,8 @@ public:
 
     // One frame of `unscaledDelta` seconds.
     void Step(float unscaledDelta);
+    // True while a frame is being run (its phases, routines, tweens and removals).
+    bool isStepping() const { return stepping_ > 0; }
 
     // Active and enabled components of a type, in creation order.
     template <typename T>
