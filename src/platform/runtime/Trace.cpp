@@ -5,33 +5,95 @@
 #include "platform/runtime/Engine.h"
 
 namespace platform {
+namespace {
 
-void Trace::Emit(std::string_view event, const nlohmann::json& fields, long frame, double t) {
-    if (!writer_) {
+// Game seconds and positions carry float noise; a trace reader wants 1.0, not 1.0000000118.
+double Rounded(double value, double perUnit) {
+    return std::round(value * perUnit) / perUnit + 0.0;
+}
+
+}  // namespace
+
+Trace::~Trace() {
+    if (engine_ != nullptr && logSink_ != 0) {
+        engine_->log().RemoveSink(logSink_);
+    }
+}
+
+void Trace::Enable(Engine& engine, std::ostream& out) {
+    if (out_ != nullptr) {
+        out_ = &out;
         return;
     }
-    nlohmann::ordered_json line;
-    line["frame"] = frame;
-    line["t"] = std::round(t * 1000.0) / 1000.0;
+    engine_ = &engine;
+    out_ = &out;
+    engine.log().SetConsole(false);
+    logSink_ = engine.log().AddSink([this](LogLevel level, const std::string& text) {
+        Write("log", {{"level", LogLevelName(level)}, {"text", text}});
+    });
+    engine.OnSceneLoaded([this](int) { Write("reload"); });
+}
+
+void Trace::Write(std::string_view event, const Fields& fields) {
+    if (out_ == nullptr) {
+        return;
+    }
+    const Time& time = engine_->time();
+    nlohmann::ordered_json line;  // "frame", "t", "event" lead every line
+    line["frame"] = time.frameCount + (engine_->scene().isStepping() ? 1 : 0);
+    line["t"] = Rounded(time.time, 1e4);
     line["event"] = event;
     if (fields.is_object()) {
         for (const auto& [key, value] : fields.items()) {
             line[key] = value;
         }
     }
-    writer_(line.dump());
+    // Flushed a line at a time: a reader of a pipe sees each event as it happens.
+    *out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
+          << std::flush;
 }
 
-void TraceEvent(std::string_view event, const nlohmann::json& fields) {
+void Trace::Emit(std::string_view event, const Fields& fields) {
     if (!Engine::HasCurrent()) {
         return;
     }
-    Engine& engine = Engine::Current();
-    Trace* trace = engine.FindService<Trace>();
-    if (trace == nullptr || !trace->enabled()) {
+    if (Trace* trace = Engine::Current().FindService<Trace>()) {
+        trace->Write(event, fields);
+    }
+}
+
+bool Trace::IsOn() {
+    if (!Engine::HasCurrent()) {
+        return false;
+    }
+    const Trace* trace = Engine::Current().FindService<Trace>();
+    return trace != nullptr && trace->enabled();
+}
+
+void Trace::AfterFrame() {
+    if (out_ == nullptr) {
         return;
     }
-    trace->Emit(event, fields, engine.time().frameCount, engine.time().time);
+    // A small margin so that sixty 1/60 s steps count as a whole second.
+    const auto seconds = static_cast<long>(std::floor(engine_->time().time + 1e-6));
+    while (ticksWritten_ < seconds) {
+        ++ticksWritten_;
+        const glm::vec3 squad = squadPosition_ ? squadPosition_() : glm::vec3(0.0f);
+        Write("tick",
+              {{"squad", {Rounded(squad.x, 1e3), Rounded(squad.y, 1e3), Rounded(squad.z, 1e3)}},
+               {"soldiers", soldierCount_ ? soldierCount_() : 0},
+               {"enemies", enemyCount_ ? enemyCount_() : 0}});
+    }
+}
+
+void Trace::SetSquadPositionSource(std::function<glm::vec3()> source) {
+    squadPosition_ = std::move(source);
+}
+void Trace::SetSoldierCountSource(std::function<int()> source) {
+    soldierCount_ = std::move(source);
+}
+void Trace::SetEnemyCountSource(std::function<int()> source) {
+    enemyCount_ = std::move(source);
 }
 
 }  // namespace platform
