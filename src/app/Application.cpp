@@ -1,0 +1,155 @@
+#include "app/Application.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/Components.h"
+#include "app/InputScript.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentResources.h"
+#include "platform/content/Preferences.h"
+#include "platform/content/SceneList.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/InputActions.h"
+#include "platform/runtime/Trace.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+Application::Application(CommandLine line, std::ostream& out, std::ostream& err)
+    : line_(std::move(line)), out_(out), err_(err) {}
+
+int Application::Main(const std::vector<std::string>& args) {
+    CommandLine line;
+    try {
+        line = ParseCommandLine(args);
+    } catch (const CommandLineError& error) {
+        std::cerr << "squadrush: " << error.what() << "\n" << Usage();
+        return 2;
+    }
+    return Application(std::move(line), std::cout, std::cerr).Run();
+}
+
+int Application::Run() {
+    if (line_.version) {
+        out_ << "squadrush " << SQUADRUSH_VERSION << "\n";
+        return 0;
+    }
+    if (line_.help) {
+        out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
+        return 0;
+    }
+    if (line_.screenshotFile) {
+        err_ << "squadrush: --screenshot is not available yet\n";
+        return 2;
+    }
+    if (line_.generateLevel) {
+        err_ << "squadrush: --generate-level is not available yet\n";
+        return 2;
+    }
+    if (!line_.headless) {
+        err_ << "squadrush: window mode is not available yet (try --headless)\n";
+        return 2;
+    }
+    return RunHeadless();
+}
+
+std::optional<fs::path> Application::ContentFolder() {
+    std::error_code error;
+    if (line_.contentDir) {
+        if (!fs::is_directory(*line_.contentDir, error)) {
+            err_ << "squadrush: --content " << *line_.contentDir << ": no such folder\n";
+            return std::nullopt;
+        }
+        return fs::path(*line_.contentDir);
+    }
+    const fs::path source = fs::path(SQUADRUSH_SOURCE_DIR) / "content";
+    if (fs::is_directory(source, error)) {
+        return source;
+    }
+    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "content";
+    if (!error && fs::is_directory(beside, error)) {
+        return beside;
+    }
+    err_ << "squadrush: no content folder (looked for " << source.string() << " and "
+         << beside.string() << "); give --content DIR\n";
+    return std::nullopt;
+}
+
+long Application::FramesToRun() const {
+    if (line_.frames) {
+        return *line_.frames;
+    }
+    const double seconds = line_.seconds.value_or(kDefaultSeconds);
+    // The last frame ends at or just after `seconds`; the margin keeps 2 s at 120 frames.
+    return static_cast<long>(std::ceil(seconds / platform::Time::kFixedStep - 1e-6));
+}
+
+int Application::RunHeadless() {
+    std::vector<platform::InputAction> script;
+    if (line_.inputFile) {
+        try {
+            script = LoadInputScript(*line_.inputFile);
+        } catch (const InputScriptError& error) {
+            err_ << "squadrush: " << error.what() << "\n";
+            return 2;
+        }
+    }
+    const auto content = ContentFolder();
+    if (!content) {
+        return 2;
+    }
+
+    platform::Engine engine(line_.seed.value_or(1));
+    auto& trace = engine.Service<platform::Trace>();
+    if (line_.trace) {
+        trace.Enable(engine, out_);
+    }
+    std::optional<fs::path> prefsFile;
+    if (line_.prefsFile) {
+        prefsFile = *line_.prefsFile;
+    } else {
+        prefsFile = platform::DefaultPreferencesFile();
+    }
+    auto& prefs = prefsFile ? engine.InstallService(std::make_shared<platform::Preferences>(
+                                  prefsFile->string(), &engine.log()))
+                            : engine.InstallService(std::make_shared<platform::Preferences>());
+    if (!prefsFile) {
+        engine.log().Warning("no user data folder (HOME is not set): progress is not saved");
+    }
+    auto& registry = engine.Service<platform::ComponentRegistry>();
+    RegisterAllComponents(registry);
+    auto resources =
+        std::make_shared<platform::ContentResources>(*content, registry, engine.templates());
+    engine.InstallService<platform::Resources>(resources);
+    platform::UseSceneFiles(engine, resources);
+    auto& input = engine.Service<platform::InputActions>();
+
+    try {
+        engine.LoadSceneNow(0);
+        std::size_t next = 0;
+        const long frames = FramesToRun();
+        for (long frame = 0; frame < frames; ++frame) {
+            for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
+                platform::Trace::Emit("input",
+                                      {{"action", script[next].name}, {"args", script[next].args}});
+                input.Dispatch(script[next], engine.log());
+            }
+            engine.Step();
+            trace.AfterFrame();
+        }
+    } catch (const platform::ContentError& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
+    try {
+        prefs.Save();
+    } catch (const std::exception& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// Application: one run of the squadrush executable, from its flags to its exit code.
+//
+// Headless: an Engine (seeded), the Trace, the Preferences (file from --prefs or the user's
+// data folder), every component type, the content folder's Resources and scene list; scene 0
+// is loaded and fixed 60 Hz frames run for --frames / --seconds (by default 10 s), with the
+// --input actions dispatched when due. Exit codes: 0 done, 2 bad flags, content or input file,
+// 1 anything else.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+class Application {
+public:
+    // Game seconds a headless run lasts without --frames or --seconds.
+    static constexpr double kDefaultSeconds = 10.0;
+
+    Application(CommandLine line, std::ostream& out, std::ostream& err);
+
+    // Parses the flags and runs: what main does.
+    static int Main(const std::vector<std::string>& args);
+
+    int Run();
+
+private:
+    int RunHeadless();
+    // The content folder: --content, else the source tree's, else the one next to the
+    // executable; nullopt (with a message on err) when there is none.
+    std::optional<std::filesystem::path> ContentFolder();
+    long FramesToRun() const;
+
+    CommandLine line_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+constexpr std::array kFormations = {"SQUARE", "SQUARE_LEFT", "SQUARE_RIGHT", "TRIANGLE", "SPLIT"};
+
+bool ParseDouble(const std::string& text, double& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// The problem with the arguments of `name`, or "" when they fit.
+std::string CheckArguments(const std::string& name, const std::vector<std::string>& args) {
+    auto count = [&](std::size_t wanted, const std::string& form) -> std::string {
+        if (args.size() == wanted) {
+            return "";
+        }
+        return "\"" + name + "\" takes " + (wanted == 0 ? std::string("no arguments") : form);
+    };
+    if (name == "play" || name == "merge" || name == "next" || name == "retry" ||
+        name == "release") {
+        return count(0, "");
+    }
+    if (name == "formation") {
+        if (auto problem = count(1, "one formation: formation SQUARE"); !problem.empty()) {
+            return problem;
+        }
+        if (std::find(kFormations.begin(), kFormations.end(), args[0]) == kFormations.end()) {
+            return "unknown formation \"" + args[0] +
+                   "\" (expected SQUARE, SQUARE_LEFT, SQUARE_RIGHT, TRIANGLE or SPLIT)";
+        }
+        return "";
+    }
+    if (name == "press") {
+        if (auto problem = count(2, "a point: press X Y"); !problem.empty()) {
+            return problem;
+        }
+        for (const auto& coordinate : args) {
+            double value = 0;
+            if (!ParseDouble(coordinate, value)) {
+                return "\"" + coordinate + "\" is not a number";
+            }
+        }
+        return "";
+    }
+    return "unknown action \"" + name +
+           "\" (expected play, formation, merge, next, retry, press or release)";
+}
+
+}  // namespace
+
+std::vector<platform::InputAction> ParseInputScript(std::istream& in, const std::string& file) {
+    std::vector<platform::InputAction> actions;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto fail = [&](const std::string& problem) {
+            throw InputScriptError(file + ":" + std::to_string(number) + ": " + problem);
+        };
+        if (auto hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        std::string timeText;
+        if (!(words >> timeText)) {
+            continue;  // blank
+        }
+        platform::InputAction action;
+        if (!ParseDouble(timeText, action.time) || action.time < 0) {
+            fail("\"" + timeText + "\" is not a time in seconds (expected e.g. \"1.5 play\")");
+        }
+        if (!(words >> action.name)) {
+            fail("an action is missing after the time " + timeText);
+        }
+        for (std::string word; words >> word;) {
+            action.args.push_back(word);
+        }
+        if (auto problem = CheckArguments(action.name, action.args); !problem.empty()) {
+            fail(problem);
+        }
+        if (!actions.empty() && action.time < actions.back().time) {
+            std::ostringstream previous;
+            previous << actions.back().time;
+            fail("time " + timeText + " comes before the previous action's " + previous.str());
+        }
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+std::vector<platform::InputAction> LoadInputScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw InputScriptError(file + ": cannot be read");
+    }
+    return ParseInputScript(in, file);
+}
+
+}  // namespace app
