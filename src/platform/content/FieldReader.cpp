@@ -13,8 +13,8 @@ namespace {
 // Reads the one JSON value it is given into whatever field is offered (the name is ignored).
 class ValueReader final : public FieldVisitor {
 public:
-    ValueReader(const Json& value, const std::string& pointer, const ReadContext& context)
-        : value_(value), pointer_(pointer), context_(context) {}
+    ValueReader(const Json& value, std::string pointer, const ReadContext& context)
+        : value_(value), pointer_(std::move(pointer)), context_(context) {}
 
     void Visit(std::string_view, bool& out) override {
         if (Values()) {
@@ -230,7 +230,7 @@ private:
     }
 
     const Json& value_;
-    const std::string& pointer_;
+    std::string pointer_;
     const ReadContext& context_;
 };
 

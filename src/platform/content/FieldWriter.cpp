@@ -13,8 +13,8 @@ namespace {
 // Writes whatever field is offered as one JSON value (the name is ignored).
 class ValueWriter final : public FieldVisitor {
 public:
-    ValueWriter(Json& out, const std::string& pointer, const WriteContext& context)
-        : out_(out), pointer_(pointer), context_(context) {}
+    ValueWriter(Json& out, std::string pointer, const WriteContext& context)
+        : out_(out), pointer_(std::move(pointer)), context_(context) {}
 
     void Visit(std::string_view, bool& value) override { out_ = value; }
     void Visit(std::string_view, int& value) override { out_ = value; }
@@ -86,7 +86,7 @@ private:
     }
 
     Json& out_;
-    const std::string& pointer_;
+    std::string pointer_;
     const WriteContext& context_;
 };
 

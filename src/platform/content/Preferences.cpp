@@ -66,6 +66,11 @@ void Preferences::Load() {
     if (!fs::exists(*file_, error)) {
         return;
     }
+    if (!fs::is_regular_file(*file_, error)) {
+        saveBlocked_ = "preferences file " + *file_ + " is not a regular file";
+        Warn(*saveBlocked_ + "; playing from zero and not saving over it");
+        return;
+    }
     std::ifstream in(*file_, std::ios::binary);
     if (!in) {
         saveBlocked_ =
