@@ -2,10 +2,16 @@
 
 #include "game/Game.h"
 #include "kit/core/CoreComponents.h"
+#include "platform/anim/Anim.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/RenderComponents.h"
 
 namespace app {
 
 void RegisterAllComponents(platform::ComponentRegistry& registry) {
+    platform::RegisterPhysicsComponents(registry);
+    platform::RegisterAnimComponents(registry);
+    platform::RegisterRenderComponents(registry);
     TarskGameKit::RegisterCoreComponents(registry);
     game::RegisterGameComponents(registry);
 }
