@@ -1,0 +1,266 @@
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kProceduralKinds = static_cast<std::size_t>(MeshKind::Custom);
+constexpr float kOpaque = 0.999f;
+
+void ResetBatches(std::vector<MeshBatch>& batches, bool transparent) {
+    batches.resize(kProceduralKinds);
+    for (std::size_t i = 0; i < kProceduralKinds; ++i) {
+        batches[i].kind = static_cast<MeshKind>(i);
+        batches[i].mesh.reset();
+        batches[i].transparent = transparent;
+        batches[i].instances.clear();
+    }
+}
+
+// `shape` placed by `world`: m = world * shape, for a shape of scale and translation only.
+glm::mat4 Place(const glm::mat4& world, glm::vec3 scale, glm::vec3 translation) {
+    glm::mat4 m;
+    m[0] = world[0] * scale.x;
+    m[1] = world[1] * scale.y;
+    m[2] = world[2] * scale.z;
+    m[3] =
+        world[0] * translation.x + world[1] * translation.y + world[2] * translation.z + world[3];
+    return m;
+}
+
+}  // namespace
+
+const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
+    const RenderRegistry& registry = scene.System<RenderRegistry>();
+    frame_.width = std::max(1, width);
+    frame_.height = std::max(1, height);
+    frame_.time = scene.time().time;
+    world_.Clear();
+    ResetBatches(frame_.opaque, false);
+    ResetBatches(frame_.transparent, true);
+    customOpaque_.clear();
+    customTransparent_.clear();
+    frame_.shadows.clear();
+    frame_.particles.clear();
+    if (frame_.quads.empty()) {
+        frame_.quads.emplace_back();
+    }
+    frame_.quads.resize(1);
+    frame_.quads[0].atlas = true;
+    frame_.quads[0].instances.clear();
+
+    frame_.lighting = registry.environments.size() > 0
+                          ? registry.environments.items().front()->lighting
+                          : Lighting{};
+    ChooseView(registry, scene);
+    AddMeshes(registry);
+    AddGround();
+    AddShadows(registry);
+    AddSprites(registry);
+    AddTexts(registry);
+    AddParticles(registry, scene.time().time);
+    SortFarToNear();
+    return frame_;
+}
+
+void FrameBuilder::ChooseView(const RenderRegistry& registry, Scene& /*scene*/) {
+    FrameView& view = frame_.view;
+    const float aspect = static_cast<float>(frame_.width) / static_cast<float>(frame_.height);
+    glm::vec3 position;
+    glm::quat rotation;
+    Camera::Lens lens{60.0f, 0.3f, 400.0f};
+    if (registry.cameras.size() > 0) {
+        const Camera& camera = *registry.cameras.items().front();
+        position = camera.transform().position();
+        rotation = camera.transform().rotation();
+        lens = camera.SafeLens();
+        view.fromCamera = true;
+    } else {
+        // No camera in the scene: look at the start of the road from behind and above.
+        position = {0.0f, 9.0f, -11.0f};
+        rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0.0f, -9.0f, 17.0f)),
+                                     glm::vec3(0.0f, 1.0f, 0.0f));
+        view.fromCamera = false;
+    }
+    view.view = ViewFromPose(position, rotation);
+    view.projection = PerspectiveFor(lens, aspect);
+    view.position = position;
+    view.right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    view.up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    view.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+void FrameBuilder::AddMeshes(const RenderRegistry& registry) {
+    for (const MeshRenderer* renderer : registry.meshes.items()) {
+        if (renderer->color.a <= 0.0f) {
+            continue;
+        }
+        const bool transparent = renderer->color.a < kOpaque;
+        std::vector<MeshBatch>& batches = transparent ? frame_.transparent : frame_.opaque;
+        MeshBatch* batch = nullptr;
+        if (renderer->mesh == MeshKind::Custom) {
+            const std::shared_ptr<Mesh>& mesh = renderer->runtimeMesh();
+            if (!mesh) {
+                continue;
+            }
+            auto& index = transparent ? customTransparent_ : customOpaque_;
+            auto [it, added] = index.try_emplace(mesh.get(), batches.size());
+            if (added) {
+                batches.push_back({MeshKind::Custom, mesh, transparent, {}});
+            }
+            batch = &batches[it->second];
+        } else {
+            const auto kind = static_cast<std::size_t>(renderer->mesh);
+            if (kind >= kProceduralKinds) {
+                continue;
+            }
+            batch = &batches[kind];
+        }
+        batch->instances.push_back(
+            {Place(world_.Of(renderer->transform()), renderer->size, renderer->offset),
+             renderer->color});
+    }
+}
+
+void FrameBuilder::AddGround() {
+    const Lighting& light = frame_.lighting;
+    if (!light.drawGround) {
+        return;
+    }
+    // A plane far wider than the fog distance, kept under the camera so it never ends.
+    const float extent = std::max(500.0f, light.fogEnd * 4.0f);
+    const glm::vec3 centre(frame_.view.position.x, light.groundHeight, frame_.view.position.z);
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), centre);
+    model = glm::scale(model, glm::vec3(extent, 1.0f, extent));
+    frame_.opaque[static_cast<std::size_t>(MeshKind::Plane)].instances.push_back(
+        {model, light.groundColor});
+}
+
+void FrameBuilder::AddShadows(const RenderRegistry& registry) {
+    for (const BlobShadow* shadow : registry.shadows.items()) {
+        const glm::mat4& world = world_.Of(shadow->transform());
+        const float scale =
+            std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+        const float radius = shadow->radius * scale;
+        const float opacity = std::clamp(shadow->opacity, 0.0f, 1.0f);
+        if (radius <= 0.0f || opacity <= 0.0f) {
+            continue;
+        }
+        frame_.shadows.push_back({{world[3].x, shadow->height, world[3].z}, radius, opacity});
+    }
+}
+
+QuadBatch& FrameBuilder::SpriteBatch(const std::string& sprite) {
+    for (std::size_t i = 1; i < frame_.quads.size(); ++i) {
+        if (frame_.quads[i].sprite == sprite) {
+            return frame_.quads[i];
+        }
+    }
+    frame_.quads.push_back({false, sprite, {}});
+    return frame_.quads.back();
+}
+
+void FrameBuilder::AddSprites(const RenderRegistry& registry) {
+    for (const SpriteRenderer* sprite : registry.sprites.items()) {
+        if (sprite->color.a <= 0.0f) {
+            continue;
+        }
+        const glm::mat4 model =
+            Place(world_.Of(sprite->transform()), {sprite->size, 1.0f}, glm::vec3(0.0f));
+        if (atlas_ != nullptr) {
+            if (auto rect = atlas_->BuiltinSprite(sprite->sprite)) {
+                frame_.quads[0].instances.push_back({model, *rect, sprite->color});
+                continue;
+            }
+        } else if (sprite->sprite.empty()) {
+            continue;
+        }
+        SpriteBatch(sprite->sprite).instances.push_back({model, {0, 0, 1, 1}, sprite->color});
+    }
+}
+
+void FrameBuilder::AddTexts(const RenderRegistry& registry) {
+    if (atlas_ == nullptr) {
+        return;
+    }
+    const glm::mat3 cameraAxes(frame_.view.right, frame_.view.up, frame_.view.forward);
+    for (const TextMesh* text : registry.texts.items()) {
+        if (text->color.a <= 0.0f || text->text.empty()) {
+            continue;
+        }
+        const TextLayout& layout = text->Layout(*atlas_);
+        glm::mat4 base = world_.Of(text->transform());
+        if (text->faceCamera) {
+            const glm::vec3 scale(glm::length(glm::vec3(base[0])), glm::length(glm::vec3(base[1])),
+                                  glm::length(glm::vec3(base[2])));
+            const glm::vec4 origin = base[3];
+            base = glm::mat4(cameraAxes);
+            base[0] *= scale.x;
+            base[1] *= scale.y;
+            base[2] *= scale.z;
+            base[3] = origin;
+        }
+        for (const GlyphQuad& glyph : layout.glyphs) {
+            const glm::vec2 centre = (glyph.min + glyph.max) * 0.5f;
+            const glm::vec2 extent = glyph.max - glyph.min;
+            frame_.quads[0].instances.push_back(
+                {Place(base, {extent, 1.0f}, {centre, 0.0f}), glyph.uv, text->color});
+        }
+    }
+}
+
+void FrameBuilder::AddParticles(const RenderRegistry& registry, double now) {
+    for (ParticleEffect* effect : registry.particles.items()) {
+        const int count = effect->ParticleCount();
+        for (const ParticleBurst& burst : effect->LiveBursts(now)) {
+            for (int i = 0; i < count; ++i) {
+                const ParticleSample sample = effect->Sample(burst, i, now);
+                if (sample.alpha <= 0.0f || sample.size <= 0.0f) {
+                    continue;
+                }
+                Color color = effect->color;
+                color.a *= sample.alpha;
+                frame_.particles.push_back({sample.position, sample.size, color});
+            }
+        }
+    }
+}
+
+void FrameBuilder::SortFarToNear() {
+    const glm::vec3 eye = frame_.view.position;
+    const glm::vec3 forward = frame_.view.forward;
+    auto depth = [&](const glm::mat4& model) {
+        return glm::dot(glm::vec3(model[3]) - eye, forward);
+    };
+    for (MeshBatch& batch : frame_.transparent) {
+        std::stable_sort(batch.instances.begin(), batch.instances.end(),
+                         [&](const MeshInstance& a, const MeshInstance& b) {
+                             return depth(a.model) > depth(b.model);
+                         });
+    }
+    for (QuadBatch& batch : frame_.quads) {
+        sortScratch_.clear();
+        for (const QuadInstance& quad : batch.instances) {
+            sortScratch_.emplace_back(depth(quad.model), quad);
+        }
+        std::stable_sort(sortScratch_.begin(), sortScratch_.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = 0; i < sortScratch_.size(); ++i) {
+            batch.instances[i] = sortScratch_[i].second;
+        }
+    }
+}
+
+}  // namespace platform

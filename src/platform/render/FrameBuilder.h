@@ -1,0 +1,45 @@
+#pragma once
+// FrameBuilder: the CPU side of drawing. Walks the scene's active render components (through
+// its RenderRegistry) and fills a RenderFrame: renderers of one shape go into one batch, texts
+// and built-in sprites into the glyph atlas's batch, so the number of draw calls depends on
+// how many kinds of things are on screen, not on how many there are. Buffers are reused from
+// frame to frame.
+
+#include <unordered_map>
+
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/WorldMatrices.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+class FrameBuilder {
+public:
+    // Texts and built-in sprites need the atlas; without one they are left out.
+    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas) {}
+
+    // The frame of `scene` for a screen of width x height pixels, valid until the next Build.
+    const RenderFrame& Build(Scene& scene, int width, int height);
+    const RenderFrame& frame() const { return frame_; }
+
+private:
+    void ChooseView(const RenderRegistry& registry, Scene& scene);
+    void AddMeshes(const RenderRegistry& registry);
+    void AddGround();
+    void AddShadows(const RenderRegistry& registry);
+    void AddSprites(const RenderRegistry& registry);
+    void AddTexts(const RenderRegistry& registry);
+    void AddParticles(const RenderRegistry& registry, double now);
+    void SortFarToNear();
+    QuadBatch& SpriteBatch(const std::string& sprite);
+
+    const GlyphAtlas* atlas_;
+    RenderFrame frame_;
+    WorldMatrices world_;
+    std::unordered_map<const Mesh*, std::size_t> customOpaque_;
+    std::unordered_map<const Mesh*, std::size_t> customTransparent_;
+    std::vector<std::pair<float, QuadInstance>> sortScratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// RenderRegistry: the scene's active render components by kind, kept up to date by the
+// components themselves (listed on enable, unlisted on disable), so that building a frame walks
+// only what is drawn instead of every component of the scene. Reached as
+// scene.System<RenderRegistry>().
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+class MeshRenderer;
+class SpriteRenderer;
+class TextMesh;
+class ParticleEffect;
+class BlobShadow;
+class Camera;
+class Environment;
+
+// A component's place in its RegisteredList. A copy (a template copy) starts unlisted.
+class RegistrySlot {
+public:
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    RegistrySlot() = default;
+    RegistrySlot(const RegistrySlot&) {}
+    RegistrySlot& operator=(const RegistrySlot&) { return *this; }
+    std::size_t index = kUnlisted;
+};
+
+// Unordered list with O(1) add and remove; T has a public `RegistrySlot registrySlot`.
+template <typename T>
+class RegisteredList {
+public:
+    void Add(T& item) {
+        if (item.registrySlot.index != RegistrySlot::kUnlisted) {
+            return;
+        }
+        item.registrySlot.index = items_.size();
+        items_.push_back(&item);
+    }
+    void Remove(T& item) {
+        const std::size_t index = item.registrySlot.index;
+        if (index == RegistrySlot::kUnlisted || index >= items_.size() || items_[index] != &item) {
+            return;
+        }
+        items_[index] = items_.back();
+        items_[index]->registrySlot.index = index;
+        items_.pop_back();
+        item.registrySlot.index = RegistrySlot::kUnlisted;
+    }
+    const std::vector<T*>& items() const { return items_; }
+    std::size_t size() const { return items_.size(); }
+
+private:
+    std::vector<T*> items_;
+};
+
+class RenderRegistry : public SceneSystem {
+public:
+    explicit RenderRegistry(Scene& /*scene*/) {}
+
+    RegisteredList<MeshRenderer> meshes;
+    RegisteredList<SpriteRenderer> sprites;
+    RegisteredList<TextMesh> texts;
+    RegisteredList<ParticleEffect> particles;
+    RegisteredList<BlobShadow> shadows;
+    RegisteredList<Camera> cameras;
+    RegisteredList<Environment> environments;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// TextMesh: text standing in the world, in the object's local xy plane and readable from the
+// camera behind it (looking along +z), centred on the object vertically. `size` is the height
+// of a line in world units. With faceCamera the text turns to the camera every frame.
+
+#include <string>
+#include <string_view>
+
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+
+class TextMesh : public ComponentBase<TextMesh, Renderer> {
+public:
+    static constexpr std::string_view kTypeName = "TextMesh";
+
+    std::string text;
+    float size = 1.0f;
+    TextAlignment alignment = TextAlignment::Center;
+    bool faceCamera = false;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        Renderer::VisitFields(v);
+        v("text", text);
+        v("size", size);
+        v("alignment", alignment);
+        v("faceCamera", faceCamera);
+    }
+
+    // The laid-out glyphs, made again only when the text, size or alignment changed.
+    const TextLayout& Layout(const GlyphAtlas& atlas) const;
+
+    RegistrySlot registrySlot;
+
+protected:
+    void OnEnable() override { scene().System<RenderRegistry>().texts.Add(*this); }
+    void OnDisable() override { scene().System<RenderRegistry>().texts.Remove(*this); }
+
+private:
+    struct Cache {
+        const GlyphAtlas* atlas = nullptr;
+        std::string text;
+        float size = 0.0f;
+        TextAlignment alignment = TextAlignment::Center;
+        TextLayout layout;
+    };
+    mutable Cache cache_;
+};
+
+}  // namespace platform

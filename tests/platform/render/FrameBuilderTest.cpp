@@ -1,0 +1,220 @@
+// Building a frame's draw lists from a scene: batching, what is left out, ordering.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/render/DemoScene.h"
+#include "platform/render/Render.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+namespace {
+
+const GlyphAtlas& Atlas() {
+    static const GlyphAtlas atlas = GlyphAtlas::Load();
+    return atlas;
+}
+
+class FrameBuilderTest : public ::testing::Test {
+protected:
+    MeshRenderer& Shape(MeshKind kind, glm::vec3 at, Color color = {1, 1, 1, 1}) {
+        auto& object = engine.scene().CreateObject("Shape");
+        object.transform().SetPosition(at);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.mesh = kind;
+        renderer.color = color;
+        return renderer;
+    }
+    const RenderFrame& Build() { return builder.Build(engine.scene(), 540, 960); }
+    // Instances in the opaque batch of a kind, without the ground plane.
+    std::size_t Opaque(const RenderFrame& frame, MeshKind kind) {
+        return frame.opaque[static_cast<std::size_t>(kind)].instances.size() -
+               (kind == MeshKind::Plane && frame.lighting.drawGround ? 1 : 0);
+    }
+
+    Engine engine;
+    FrameBuilder builder{&Atlas()};
+};
+
+TEST_F(FrameBuilderTest, DrawCallsDoNotGrowWithTheNumberOfSoldiers) {
+    Engine small;
+    BuildDemoScene(small.scene(), 10);
+    small.Step();
+    FrameBuilder smallBuilder(&Atlas());
+    const RenderFrame& few = smallBuilder.Build(small.scene(), 540, 960);
+    const int fewCalls = few.DrawCalls();
+    const std::size_t fewInstances = few.MeshInstanceCount();
+
+    BuildDemoScene(engine.scene(), 1000);
+    engine.Step();
+    const RenderFrame& many = Build();
+    EXPECT_EQ(many.DrawCalls(), fewCalls);
+    // Every soldier's twelve body parts are drawn, and its shadow.
+    EXPECT_EQ(many.MeshInstanceCount() - fewInstances, 990u * 12u);
+    EXPECT_EQ(many.shadows.size(), 1001u);
+}
+
+TEST_F(FrameBuilderTest, RenderersOfOneShapeShareABatchWhateverTheirColours) {
+    Shape(MeshKind::Box, {0, 0, 5}, {1, 0, 0, 1});
+    Shape(MeshKind::Box, {1, 0, 5}, {0, 0, 1, 1});
+    Shape(MeshKind::Sphere, {2, 0, 5});
+    const RenderFrame& frame = Build();
+    EXPECT_EQ(Opaque(frame, MeshKind::Box), 2u);
+    EXPECT_EQ(Opaque(frame, MeshKind::Sphere), 1u);
+    const auto& boxes = frame.opaque[static_cast<std::size_t>(MeshKind::Box)].instances;
+    EXPECT_EQ(boxes[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(boxes[1].color, Color(0, 0, 1, 1));
+    // Sky, boxes, spheres, planes (the ground).
+    EXPECT_EQ(frame.DrawCalls(), 4);
+}
+
+TEST_F(FrameBuilderTest, ModelMatrixAppliesSizeAndOffsetInTheObjectsSpace) {
+    auto& renderer = Shape(MeshKind::Box, {10, 0, 0});
+    renderer.transform().SetEulerAngles({0, 90, 0});
+    renderer.size = {2, 3, 4};
+    renderer.offset = {0, 0, 1};  // one unit along the object's forward, which is world +x
+    const auto& model =
+        Build().opaque[static_cast<std::size_t>(MeshKind::Box)].instances.front().model;
+    const glm::vec3 centre(model * glm::vec4(0, 0, 0, 1));
+    EXPECT_NEAR(centre.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(model[0])), 2.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(model[1])), 3.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(model[2])), 4.0f, 1e-5f);
+}
+
+TEST_F(FrameBuilderTest, HiddenDisabledAndRemovedRenderersAreLeftOut) {
+    auto& disabled = Shape(MeshKind::Box, {0, 0, 5});
+    auto& inactive = Shape(MeshKind::Box, {0, 0, 6});
+    auto& removed = Shape(MeshKind::Box, {0, 0, 7});
+    auto& invisible = Shape(MeshKind::Box, {0, 0, 8}, {1, 1, 1, 0});
+    Shape(MeshKind::Box, {0, 0, 9});
+    (void)invisible;
+    disabled.SetEnabled(false);
+    inactive.gameObject().SetActive(false);
+    engine.scene().RemoveNow(removed.gameObject());
+    EXPECT_EQ(Opaque(Build(), MeshKind::Box), 1u);
+
+    disabled.SetEnabled(true);
+    inactive.gameObject().SetActive(true);
+    EXPECT_EQ(Opaque(Build(), MeshKind::Box), 3u);
+}
+
+TEST_F(FrameBuilderTest, TemplateCopiesAreDrawnButTemplatesAreNot) {
+    auto& original = engine.templates().CreateUnbuilt("Template");
+    original.AddComponent<MeshRenderer>().mesh = MeshKind::Capsule;
+    EXPECT_EQ(Opaque(Build(), MeshKind::Capsule), 0u);
+    engine.scene().Instantiate(original);
+    engine.scene().Instantiate(original);
+    EXPECT_EQ(Opaque(Build(), MeshKind::Capsule), 2u);
+}
+
+TEST_F(FrameBuilderTest, TransparentRenderersAreSortedFarToNear) {
+    engine.scene().CreateObject("Camera").AddComponent<Camera>();  // at the origin, looking +z
+    Shape(MeshKind::Box, {0, 0, 5}, {1, 0, 0, 0.5f});
+    Shape(MeshKind::Box, {0, 0, 20}, {0, 1, 0, 0.5f});
+    Shape(MeshKind::Box, {0, 0, 10}, {0, 0, 1, 0.5f});
+    const RenderFrame& frame = Build();
+    EXPECT_EQ(Opaque(frame, MeshKind::Box), 0u);
+    const auto& boxes = frame.transparent[static_cast<std::size_t>(MeshKind::Box)].instances;
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].model[3].z, 20.0f);
+    EXPECT_EQ(boxes[1].model[3].z, 10.0f);
+    EXPECT_EQ(boxes[2].model[3].z, 5.0f);
+}
+
+TEST_F(FrameBuilderTest, EachRunTimeMeshIsItsOwnBatch) {
+    auto mesh = std::make_shared<Mesh>(MakeProceduralMesh(MeshKind::Box));
+    Shape(MeshKind::Box, {0, 0, 5}).SetMesh(mesh);
+    Shape(MeshKind::Box, {1, 0, 5}).SetMesh(mesh);
+    Shape(MeshKind::Box, {2, 0, 5}).SetMesh(std::make_shared<Mesh>(*mesh));
+    Shape(MeshKind::Box, {3, 0, 5}).SetMesh(nullptr);  // nothing to draw
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.opaque.size(), static_cast<std::size_t>(MeshKind::Custom) + 2);
+    EXPECT_EQ(frame.opaque[static_cast<std::size_t>(MeshKind::Custom)].instances.size(), 2u);
+    EXPECT_EQ(frame.opaque[static_cast<std::size_t>(MeshKind::Custom)].mesh, mesh);
+    EXPECT_EQ(Opaque(frame, MeshKind::Box), 0u);
+    // The next frame starts over: a mesh no longer used leaves no batch behind.
+    engine.scene().RemoveNow(*engine.scene().Objects()[2]);
+    EXPECT_EQ(Build().opaque.size(), static_cast<std::size_t>(MeshKind::Custom) + 1);
+}
+
+TEST_F(FrameBuilderTest, TextsAndBuiltInSpritesShareTheAtlasBatchAndPicturesGetTheirOwn) {
+    auto& gate = engine.scene().CreateObject("Gate");
+    gate.transform().SetPosition({0, 0, 10});
+    gate.AddComponent<SpriteRenderer>().sprite = "Gradient";
+    auto& text = engine.scene().CreateObject("Text").AddComponent<TextMesh>();
+    text.text = "x3";
+    engine.scene().CreateObject("Button").AddComponent<SpriteRenderer>().sprite = "Play";
+    engine.scene().CreateObject("Button").AddComponent<SpriteRenderer>().sprite = "Play";
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.quads.size(), 2u);
+    EXPECT_TRUE(frame.quads[0].atlas);
+    EXPECT_EQ(frame.quads[0].instances.size(), 3u);  // the panel and two glyphs
+    EXPECT_FALSE(frame.quads[1].atlas);
+    EXPECT_EQ(frame.quads[1].sprite, "Play");
+    EXPECT_EQ(frame.quads[1].instances.size(), 2u);
+}
+
+TEST_F(FrameBuilderTest, TextFacingTheCameraTurnsWithIt) {
+    auto& camera = engine.scene().CreateObject("Camera");
+    camera.transform().SetPosition({0, 10, -10});
+    camera.transform().LookAt({0, 0, 0});
+    camera.AddComponent<Camera>();
+    auto& text = engine.scene().CreateObject("Count").AddComponent<TextMesh>();
+    text.text = "I";
+    text.faceCamera = true;
+    const auto& glyph = Build().quads[0].instances.at(0).model;
+    // The quad's normal (its z axis) points where the camera looks.
+    const glm::vec3 normal = glm::normalize(glm::vec3(glyph[2]));
+    EXPECT_NEAR(glm::dot(normal, camera.transform().forward()), 1.0f, 1e-4f);
+}
+
+TEST_F(FrameBuilderTest, ParticleBurstsAreDrawnUntilTheirLifetimeEnds) {
+    auto& effect = engine.scene().CreateObject("Sparks").AddComponent<ParticleEffect>();
+    effect.count = 30;
+    effect.lifetime = 0.5f;
+    EXPECT_TRUE(Build().particles.empty());
+    effect.Play();
+    engine.Step();
+    EXPECT_EQ(Build().particles.size(), 30u);
+    engine.StepSeconds(0.6);
+    EXPECT_TRUE(Build().particles.empty());
+    EXPECT_FALSE(effect.IsPlaying(engine.time().time));
+    EXPECT_EQ(effect.playCount(), 1);
+}
+
+TEST_F(FrameBuilderTest, TheScenesCameraGivesTheViewAndItsAbsenceADefaultOne) {
+    EXPECT_FALSE(Build().view.fromCamera);
+    auto& camera = engine.scene().CreateObject("Camera");
+    camera.transform().SetPosition({1, 2, 3});
+    camera.AddComponent<Camera>().fieldOfView = 40.0f;
+    const RenderFrame& frame = Build();
+    EXPECT_TRUE(frame.view.fromCamera);
+    EXPECT_EQ(frame.view.position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(frame.view.projection,
+              camera.GetComponent<Camera>()->ProjectionMatrix(540.0f / 960.0f));
+}
+
+TEST_F(FrameBuilderTest, AnEnvironmentSetsTheLightAndCanDropTheGround) {
+    auto& environment = engine.scene().CreateObject("Light").AddComponent<Environment>();
+    environment.lighting.drawGround = false;
+    environment.lighting.fogEnd = 77.0f;
+    const RenderFrame& frame = Build();
+    EXPECT_EQ(frame.lighting.fogEnd, 77.0f);
+    EXPECT_TRUE(frame.opaque[static_cast<std::size_t>(MeshKind::Plane)].instances.empty());
+}
+
+TEST_F(FrameBuilderTest, ShadowsLieOnTheirGroundUnderTheObject) {
+    auto& object = engine.scene().CreateObject("Soldier");
+    object.transform().SetPosition({1, 5, 2});
+    object.transform().SetLocalScale(glm::vec3(2.0f));
+    object.AddComponent<BlobShadow>().radius = 0.5f;
+    const RenderFrame& frame = Build();
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    EXPECT_EQ(frame.shadows[0].position, glm::vec3(1, 0.02f, 2));
+    EXPECT_FLOAT_EQ(frame.shadows[0].radius, 1.0f);
+}
+
+}  // namespace
+}  // namespace platform
