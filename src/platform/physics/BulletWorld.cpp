@@ -42,7 +42,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!matrix_.Collide(a->m_collisionFilterGroup, b->m_collisionFilterGroup)) {
         return false;
     }
-    return EntryOfProxy(a).owner != EntryOfProxy(b).owner;
+    const ColliderEntry& ea = EntryOfProxy(a);
+    const ColliderEntry& eb = EntryOfProxy(b);
+    if (ea.owner == eb.owner) {
+        return false;
+    }
+    // A body carries the colliders below it along: they never push it or report against it.
+    const Transform& ta = ea.owner->transform();
+    const Transform& tb = eb.owner->transform();
+    return !(ea.rigid != nullptr && tb.IsChildOf(ta)) && !(eb.rigid != nullptr && ta.IsChildOf(tb));
 }
 
 bool BodyDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -59,6 +67,10 @@ BulletWorld::BulletWorld(Scene& scene)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Broadphase boxes are kept this much larger than their colliders, so that a collider
+    // walking a few centimetres a frame updates the tree only every few frames.
+    gDbvtMargin =
+        std::getenv("DBVT_MARGIN") ? std::strtof(std::getenv("DBVT_MARGIN"), nullptr) : 0.3f;
     // Plain colliders' boxes are refreshed by SyncEntry when they move; Bullet refreshes the
     // awake bodies' itself.
     world_->setForceUpdateAllAabbs(false);
@@ -107,7 +119,8 @@ void BulletWorld::Register(Collider& collider, PhysicsWorld& owner) {
     entry->owner = &collider.gameObject();
     collider.world_ = &owner;
     collider.entry_ = entry.get();
-    collider.serial_ = ++nextSerial_;
+    collider.serial_ = entry->serial = ++nextSerial_;
+    entry->index = entries_.size();
     ColliderEntry& e = *entry;
     entries_.push_back(std::move(entry));
     for (const auto& component : e.owner->components()) {
@@ -135,7 +148,11 @@ void BulletWorld::Unregister(Collider& collider) {
     collider.world_ = nullptr;
     collider.entry_ = nullptr;
     collider.serial_ = 0;
-    std::erase_if(entries_, [&](const auto& e) { return e.get() == entry; });
+    // Order does not matter here (queries and contacts sort by registration): swap and pop.
+    const std::size_t index = entry->index;
+    std::swap(entries_[index], entries_.back());
+    entries_[index]->index = index;
+    entries_.pop_back();
     // Another collider of the object may carry the body on.
     if (body != nullptr) {
         if (ColliderEntry* other = FreeEntryOf(body->gameObject())) {
@@ -223,6 +240,7 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
     e.scale = pose.scale;
     e.layer = e.owner->layer();
     e.trigger = e.collider->isTrigger();
+    e.parent = e.owner->transform().parent();
     const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
 
     if (e.rigid != nullptr) {
@@ -299,9 +317,12 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
         Rebuild(e);  // a new shape for the new scale
         return;
     }
+    const Transform* parent = e.owner->transform().parent();
+    const bool reparented = parent != e.parent;
     if (e.rigid != nullptr) {
-        if (SamePose(pose.position, pose.rotation, e.writtenPosition, e.writtenRotation)) {
-            return;
+        if (!reparented &&
+            SamePose(pose.position, pose.rotation, e.writtenPosition, e.writtenRotation)) {
+            return;  // our own write-back
         }
         e.writtenPosition = pose.position;
         e.writtenRotation = pose.rotation;
@@ -312,7 +333,13 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
         body->setInterpolationWorldTransform(placed);
         body->activate(true);
     }
-    world_->updateSingleAabb(e.collision.get());
+    if (reparented) {
+        // Which bodies carry it may have changed: its pairs go through the filter again.
+        e.parent = parent;
+        world_->refreshBroadphaseProxy(e.collision.get());
+    } else {
+        world_->updateSingleAabb(e.collision.get());
+    }
 }
 
 void BulletWorld::RefreshLayers() {
@@ -418,7 +445,7 @@ void BulletWorld::FindTriggerOverlaps() {
                            b.collision->getWorldTransform())) {
             continue;
         }
-        if (a.collider->registration() < b.collider->registration()) {
+        if (a.serial < b.serial) {
             overlapping_.push_back({a.collider, b.collider});
         } else {
             overlapping_.push_back({b.collider, a.collider});
@@ -448,9 +475,8 @@ void BulletWorld::Query(const btVector3& min, const btVector3& max, LayerMask ma
     Collect collect(scratch_, mask);
     broadphase_->aabbTest(min, max, collect);
     std::erase_if(scratch_, [&](const ColliderEntry* entry) { return !overlaps(*entry); });
-    std::sort(scratch_.begin(), scratch_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
-        return a->collider->registration() < b->collider->registration();
-    });
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
 }
 
 std::vector<Collider*> BulletWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask) {
@@ -458,11 +484,10 @@ std::vector<Collider*> BulletWorld::OverlapSphere(glm::vec3 center, float radius
     if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) {
         return found;
     }
-    const btSphereShape probe(radius);
-    const btTransform pose(btQuaternion::getIdentity(), ToBt(center));
+    const btVector3 middle = ToBt(center);
     const glm::vec3 reach(radius);
     Query(ToBt(center - reach), ToBt(center + reach), mask, [&](const ColliderEntry& entry) {
-        return ConvexOverlap(probe, pose, *entry.shape, entry.collision->getWorldTransform());
+        return SphereOverlap(middle, radius, *entry.shape, entry.collision->getWorldTransform());
     });
     found.reserve(scratch_.size());
     for (const ColliderEntry* entry : scratch_) {

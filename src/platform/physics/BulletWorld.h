@@ -36,9 +36,12 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SceneObject* owner = nullptr;
     RigidBody* rigid = nullptr;  // set when the collider is simulated as a body
+    std::uint64_t serial = 0;    // the collider's registration
+    std::size_t index = 0;       // in BulletWorld::entries_
     int layer = 0;
     bool trigger = false;
-    glm::vec3 scale{1.0f};   // lossy scale the shape was built for
+    const Transform* parent = nullptr;  // the object's parent when the pairs were filtered
+    glm::vec3 scale{1.0f};              // lossy scale the shape was built for
     glm::vec3 origin{0.0f};  // the shape's origin in the object's local axes, scale applied
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
@@ -126,8 +129,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::vector<std::unique_ptr<ColliderEntry>> entries_;  // in registration order
-    std::vector<RigidBody*> bodies_;                       // registered bodies
+    std::vector<std::unique_ptr<ColliderEntry>> entries_;
+    std::vector<RigidBody*> bodies_;  // registered bodies
     std::size_t simulatedCount_ = 0;
     std::uint64_t nextSerial_ = 0;
     std::uint64_t syncedStamp_ = 0;

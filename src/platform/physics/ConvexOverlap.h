@@ -9,4 +9,8 @@ namespace platform::detail {
 bool ConvexOverlap(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                    const btTransform& poseB);
 
+// The same for a sphere against a shape, in closed form for spheres, capsules and boxes.
+bool SphereOverlap(const btVector3& center, btScalar radius, const btConvexShape& shape,
+                   const btTransform& pose);
+
 }  // namespace platform::detail

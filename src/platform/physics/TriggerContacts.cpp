@@ -58,13 +58,13 @@ void TriggerContacts::Deliver(Scene& scene) {
             second->registration() != contact.key.second) {
             continue;
         }
+        // Handlers may switch either collider off or remove either object: the second side
+        // hears of the contact all the same unless its own object is gone, and both objects
+        // stay in memory until the pair is done.
+        const std::shared_ptr<SceneObject> keepFirst = first->gameObject().shared_from_this();
+        const std::shared_ptr<SceneObject> keepSecond = second->gameObject().shared_from_this();
         DeliverSide(scene, *first, *second);
-        // The first side's handlers may have switched either collider off or removed either
-        // object; the second side hears of the contact all the same, as long as both
-        // components still exist.
-        if (!contact.first.weak().expired() && !contact.second.weak().expired()) {
-            DeliverSide(scene, *contact.second.Unchecked(), *contact.first.Unchecked());
-        }
+        DeliverSide(scene, *second, *first);
     }
 }
 

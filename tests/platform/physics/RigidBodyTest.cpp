@@ -78,6 +78,19 @@ TEST_F(RigidBodyTest, AConvexMeshTurnsAboutTheCentreOfItsHull) {
     EXPECT_GT(glm::length(body.angularVelocity()), 0.1f);
 }
 
+TEST_F(RigidBodyTest, CollidersItCarriesNeitherPushNorReport) {
+    Collider& ball = Sphere("Ball", {0, 10, 0}, 0.5f);
+    RigidBody& body = Body(ball);
+    Collider& part = Box("Part", {0, 10.2f, 0}, {0.5f, 0.5f, 0.5f}, true);
+    part.gameObject().transform().SetParent(&ball.transform());
+    part.gameObject().AddComponent<Collider>();  // a solid one as well
+    engine.StepFrames(60);
+    EXPECT_NEAR(body.velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-5f);
+    EXPECT_NEAR(part.transform().position().y, ball.transform().position().y + 0.2f, 1e-4f);
+    EXPECT_TRUE(Heard(part).empty());
+}
+
 TEST_F(RigidBodyTest, ComesToRestOnAStaticCollider) {
     Box("Ground", {0, 0, 0}, {20, 1, 20});
     Collider& ball = Sphere("Ball", {0, 3, 0}, 0.5f);
