@@ -1,39 +1,221 @@
 // Runs the built squadrush executable as a player or a script would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Run {
     int exitCode;
-    std::string output;
+    std::string out;  // stdout
+    std::string err;  // stderr
 };
 
-Run RunSquadrush(const std::string& args) {
-    std::string command = std::string(SQUADRUSH_EXE) + " " + args + " 2>&1";
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh folder for one test's files.
+class Scratch {
+public:
+    Scratch() {
+        static int count = 0;
+        path_ = fs::temp_directory_path() / ("squadrush-exe-test-" + std::to_string(::getpid()) +
+                                             "-" + std::to_string(count++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        const fs::path file = path_ / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file;
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+Run RunSquadrush(const std::string& args, const Scratch& scratch) {
+    const fs::path errFile = scratch.path() / "stderr.txt";
+    const std::string command = std::string(SQUADRUSH_EXE) + " " + args + " 2>" + errFile.string();
     std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
+    std::string out;
     std::array<char, 4096> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
+        out += buffer.data();
     }
-    int status = pclose(pipe);
-    return {WEXITSTATUS(status), output};
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out, ReadFile(errFile)};
+}
+
+std::vector<nlohmann::json> TraceLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));  // every line must be JSON
+    }
+    return lines;
+}
+
+std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& lines,
+                                   const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : lines) {
+        if (line["event"] == event) {
+            found.push_back(line);
+        }
+    }
+    return found;
 }
 
 }  // namespace
 
 TEST(Executable, HelpPrintsUsageAndSucceeds) {
-    auto run = RunSquadrush("--help");
+    Scratch scratch;
+    auto run = RunSquadrush("--help", scratch);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("usage:"), std::string::npos);
+    EXPECT_NE(run.out.find("usage:"), std::string::npos);
 }
 
-TEST(Executable, UnknownFlagIsAnErrorWithExitCodeTwo) {
-    auto run = RunSquadrush("--bogus");
+TEST(Executable, BadFlagsGiveUsageAndExitCodeTwo) {
+    Scratch scratch;
+    for (const std::string args : {"--bogus", "--headless --seconds", "--frames x"}) {
+        auto run = RunSquadrush(args, scratch);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_NE(RunSquadrush("--bogus", scratch).err.find("unknown option '--bogus'"),
+              std::string::npos);
+}
+
+TEST(Executable, ModesStillToComeSayNotAvailableWithExitCodeTwo) {
+    Scratch scratch;
+    for (const std::string args : {"", "--screenshot a.png --seconds 1"}) {
+        auto run = RunSquadrush(args, scratch);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.err.find("not available yet"), std::string::npos) << args;
+    }
+}
+
+TEST(Executable, HeadlessTraceTicksEachSecondAndCountsLaunchesInThePrefsFile) {
+    Scratch scratch;
+    const fs::path prefs = scratch.path() / "prefs.json";
+    const std::string args = "--headless --seconds 2 --trace --prefs " + prefs.string();
+    for (int launch = 1; launch <= 2; ++launch) {
+        auto run = RunSquadrush(args, scratch);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = TraceLines(run.out);
+        ASSERT_FALSE(lines.empty());
+        for (const auto& line : lines) {
+            EXPECT_TRUE(line.contains("frame") && line.contains("t") && line.contains("event"))
+                << line;
+        }
+        EXPECT_EQ(lines.front()["event"], "reload");
+        const auto ticks = Events(lines, "tick");
+        ASSERT_EQ(ticks.size(), 2u) << run.out;
+        EXPECT_EQ(ticks[0]["t"], 1.0);
+        EXPECT_EQ(ticks[1]["t"], 2.0);
+        EXPECT_EQ(ticks[1]["frame"], 120);
+        EXPECT_EQ(ticks[1]["squad"].size(), 3u);
+        EXPECT_TRUE(ticks[1].contains("soldiers") && ticks[1].contains("enemies"));
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["APP_LAUNCHES"], launch);
+    }
+}
+
+TEST(Executable, BrokenContentFailsWithTheFileAndPathAndSavesNothing) {
+    Scratch scratch;
+    scratch.Write("content/scenes/game.json",
+                  R"({"objects": [{"name": "Core", "components": [{"type": "NoSuchThing"}]}]})");
+    const fs::path prefs = scratch.path() / "prefs.json";
+    auto run =
+        RunSquadrush("--headless --trace --content " + (scratch.path() / "content").string() +
+                         " --prefs " + prefs.string(),
+                     scratch);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("unknown option '--bogus'"), std::string::npos);
+    EXPECT_NE(run.err.find("scenes/game.json: /objects/0/components/0/type: unknown component "
+                           "type \"NoSuchThing\""),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(prefs));
+    EXPECT_EQ(RunSquadrush("--headless --content /nonexistent", scratch).exitCode, 2);
+}
+
+TEST(Executable, ADamagedPrefsFileIsKeptAsideAndPlayStartsFromZero) {
+    Scratch scratch;
+    const fs::path prefs = scratch.Write("prefs.json", "{\"APP_LAUNCHES\": \"lots\"");
+    // Without --trace the warning goes to stderr and stdout stays empty.
+    auto run = RunSquadrush("--headless --frames 1 --prefs " + prefs.string(), scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(prefs.string() + " is damaged"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(prefs.string() + ".damaged-"), std::string::npos) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["APP_LAUNCHES"], 1);
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.path())) {
+        if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) {
+            EXPECT_EQ(ReadFile(entry.path()), "{\"APP_LAUNCHES\": \"lots\"");
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+
+    // With --trace the warning is a "log" event instead.
+    scratch.Write("prefs.json", "[]");
+    run = RunSquadrush("--headless --frames 1 --trace --prefs " + prefs.string(), scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    int damaged = 0;
+    for (const auto& log : Events(TraceLines(run.out), "log")) {
+        damaged += log["level"] == "warning" &&
+                   log["text"].get<std::string>().find(prefs.string() + " is damaged") !=
+                       std::string::npos;
+    }
+    EXPECT_EQ(damaged, 1) << run.out;
+}
+
+TEST(Executable, InputScriptActionsAreTracedAndABadLineIsAnError) {
+    Scratch scratch;
+    const fs::path prefs = scratch.path() / "prefs.json";
+    const fs::path moves = scratch.Write("moves.txt", "# start\n0.5 play\n1 play\n");
+    auto run = RunSquadrush(
+        "--headless --seconds 1.5 --trace --prefs " + prefs.string() + " --input " + moves.string(),
+        scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    const auto inputs = Events(lines, "input");
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0]["action"], "play");
+    EXPECT_NEAR(inputs[0]["t"].get<double>(), 0.5, 1.0 / 60);
+    // No handler is bound yet: one warning for both.
+    int warnings = 0;
+    for (const auto& log : Events(lines, "log")) {
+        warnings +=
+            log["text"].get<std::string>().find("\"play\" has no handler") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+
+    const fs::path bad = scratch.Write("bad.txt", "0 play\n\n2 formation CIRCLE\n");
+    run =
+        RunSquadrush("--headless --prefs " + prefs.string() + " --input " + bad.string(), scratch);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(bad.string() + ":3: unknown formation \"CIRCLE\""), std::string::npos)
+        << run.err;
 }

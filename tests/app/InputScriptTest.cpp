@@ -1,0 +1,81 @@
+// Input scripts: timed actions, comments and blank lines; bad lines name file and line.
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using app::InputScriptError;
+using app::ParseInputScript;
+
+namespace {
+
+std::vector<platform::InputAction> Parse(const std::string& text) {
+    std::istringstream in(text);
+    return ParseInputScript(in, "moves.txt");
+}
+
+}  // namespace
+
+TEST(InputScript, ReadsEveryActionInTimeOrder) {
+    const auto actions = Parse(
+        "# a whole level\n"
+        "\n"
+        "0 play\n"
+        "  1.5   formation SQUARE_LEFT   # dodge the saw\n"
+        "2 formation SPLIT\n"
+        "2 merge\n"
+        "3 press 120 480.5\n"
+        "3.25 release\n"
+        "9 next\n"
+        "10 retry\n");
+    ASSERT_EQ(actions.size(), 8u);
+    EXPECT_EQ(actions[0].name, "play");
+    EXPECT_DOUBLE_EQ(actions[1].time, 1.5);
+    EXPECT_EQ(actions[1].name, "formation");
+    EXPECT_EQ(actions[1].args, std::vector<std::string>{"SQUARE_LEFT"});
+    EXPECT_EQ(actions[4].name, "press");
+    EXPECT_FLOAT_EQ(actions[4].Number(1), 480.5f);
+    EXPECT_EQ(actions[7].name, "retry");
+}
+
+TEST(InputScript, BadLinesNameFileAndLine) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"soon play", "moves.txt:1: \"soon\" is not a time in seconds"},
+        {"# fine\n-1 play", "moves.txt:2: \"-1\" is not a time"},
+        {"1", "moves.txt:1: an action is missing"},
+        {"1 jump", "moves.txt:1: unknown action \"jump\""},
+        {"1 play now", "moves.txt:1: \"play\" takes no arguments"},
+        {"1 formation", "moves.txt:1: \"formation\" takes one formation"},
+        {"1 formation CIRCLE", "moves.txt:1: unknown formation \"CIRCLE\""},
+        {"1 press 10", "moves.txt:1: \"press\" takes a point"},
+        {"1 press 10 down", "moves.txt:1: \"down\" is not a number"},
+        {"2 play\n\n1 merge", "moves.txt:3: time 1 comes before the previous action's 2"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "wanted \"" << c.message << "\", got: " << e.what();
+        }
+    }
+}
+
+TEST(InputScript, AnUnreadableFileIsNamed) {
+    EXPECT_THROW(
+        {
+            try {
+                app::LoadInputScript("/nonexistent/moves.txt");
+            } catch (const InputScriptError& e) {
+                EXPECT_STREQ(e.what(), "/nonexistent/moves.txt: cannot be read");
+                throw;
+            }
+        },
+        InputScriptError);
+}
