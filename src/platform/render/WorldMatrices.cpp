@@ -16,14 +16,24 @@ glm::mat4 LocalMatrixOf(const Transform& transform) {
 }
 
 const glm::mat4& WorldMatrices::Of(const Transform& transform) {
-    auto [it, inserted] = cache_.try_emplace(&transform);
-    // Node references stay valid while the parents below are added.
-    glm::mat4& slot = it->second;
-    if (inserted) {
-        const glm::mat4 local = LocalMatrixOf(transform);
-        slot = transform.parent() != nullptr ? Of(*transform.parent()) * local : local;
+    path_.clear();
+    for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+        path_.push_back(t);
     }
-    return slot;
+    // Keep the part of the last chain that is also this one's, from the root down.
+    std::size_t shared = 0;
+    const std::size_t depth = path_.size();
+    while (shared < chain_.size() && shared < depth &&
+           chain_[shared].transform == path_[depth - 1 - shared]) {
+        ++shared;
+    }
+    chain_.resize(shared);
+    for (std::size_t i = shared; i < depth; ++i) {
+        const Transform* t = path_[depth - 1 - i];
+        const glm::mat4 local = LocalMatrixOf(*t);
+        chain_.push_back({t, i == 0 ? local : chain_.back().world * local});
+    }
+    return chain_.back().world;
 }
 
 }  // namespace platform

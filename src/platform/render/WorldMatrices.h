@@ -1,9 +1,10 @@
 #pragma once
-// WorldMatrices: local-to-world matrices of transforms for one frame, each parent composed
-// once however many renderers hang below it (a soldier's bones share the squad's chain).
+// WorldMatrices: local-to-world matrices of transforms for one frame. It keeps the chain of
+// the last transform asked for (root first), so consecutive renderers that share ancestors,
+// such as the bones of one soldier below the squad, compose each shared parent once.
 
 #include <glm/glm.hpp>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/scene/Transform.h"
 
@@ -15,11 +16,17 @@ glm::mat4 LocalMatrixOf(const Transform& transform);
 class WorldMatrices {
 public:
     // Forget the last frame's poses (keeps the memory).
-    void Clear() { cache_.clear(); }
+    void Clear() { chain_.clear(); }
+    // Valid until the next call.
     const glm::mat4& Of(const Transform& transform);
 
 private:
-    std::unordered_map<const Transform*, glm::mat4> cache_;
+    struct Link {
+        const Transform* transform;
+        glm::mat4 world;
+    };
+    std::vector<Link> chain_;             // root first
+    std::vector<const Transform*> path_;  // scratch: the asked-for transform first
 };
 
 }  // namespace platform
