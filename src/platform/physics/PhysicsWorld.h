@@ -15,7 +15,8 @@
 // hears OnTriggerContact with the other side's collider. A pair that stays overlapping reports
 // nothing more; one that separates and meets again reports again. A collider that is switched
 // off, deactivated or removed ends its pairs; switched on again while still overlapping, it
-// reports again. Two non-trigger colliders never report, nor two colliders of the same object.
+// reports again. Two non-trigger colliders never report, nor two colliders of the same object,
+// nor a rigid body and the colliders below it in the hierarchy (it carries them).
 // Pairs are delivered in registration order of their colliders, the earlier-registered side
 // first, from a snapshot taken before any handler runs: a pair is skipped when either collider
 // has been switched off or removed by an earlier handler, and once begun both sides hear of it,
