@@ -29,6 +29,11 @@ public:
     // Templates are built into `templateStore` (the engine's templates()).
     ContentResources(std::filesystem::path contentDir, const ComponentRegistry& registry,
                      Scene& templateStore);
+    // Data assets may name each other; their references are cleared here so that such a
+    // cycle of shared ownership does not outlive the resources.
+    ~ContentResources() override;
+    ContentResources(const ContentResources&) = delete;
+    ContentResources& operator=(const ContentResources&) = delete;
 
     const std::filesystem::path& contentDir() const { return dir_; }
     std::filesystem::path FileOf(std::string_view resourcePath) const;
