@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-const Color kRoad{0.88f, 0.88f, 0.92f, 1.0f};
+const Color kRoad{0.80f, 0.81f, 0.86f, 1.0f};
 const Color kKerb{0.98f, 0.52f, 0.30f, 1.0f};
 const Color kSquadBlue{0.16f, 0.42f, 0.98f, 1.0f};
 const Color kEnemyRed{0.92f, 0.18f, 0.16f, 1.0f};
@@ -106,6 +106,7 @@ DemoScene BuildDemoScene(Scene& scene, int soldiers) {
     badge.text = std::to_string(soldiers);
     badge.size = 1.0f;
     badge.faceCamera = true;
+    badge.outline = {0.05f, 0.15f, 0.45f, 0.9f};
 
     demo.enemy = &Character(scene, "Enemy", {2.5f, 0.0f, 24.0f}, kEnemyRed, nullptr);
     demo.enemy->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});

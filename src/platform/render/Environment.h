@@ -14,9 +14,9 @@ namespace platform {
 
 struct Lighting {
     glm::vec3 sunDirection{0.35f, -1.0f, 0.45f};  // the way the light travels, world space
-    Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
-    Color skyLight{0.62f, 0.70f, 0.82f, 1.0f};      // ambient from above
-    Color groundLight{0.42f, 0.40f, 0.36f, 1.0f};   // ambient from below
+    Color sunColor{0.52f, 0.50f, 0.46f, 1.0f};
+    Color skyLight{0.56f, 0.60f, 0.68f, 1.0f};      // ambient from above
+    Color groundLight{0.40f, 0.38f, 0.36f, 1.0f};   // ambient from below
     Color skyColor{0.38f, 0.66f, 0.96f, 1.0f};      // the sky straight up
     Color horizonColor{0.80f, 0.90f, 0.98f, 1.0f};  // the sky at the horizon, also the fog
     float fogStart = 40.0f;

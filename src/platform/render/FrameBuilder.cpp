@@ -1,6 +1,7 @@
 #include "platform/render/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -60,6 +61,7 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     frame_.quads.resize(1);
     frame_.quads[0].atlas = true;
     frame_.quads[0].instances.clear();
+    atlasDepths_.clear();
 
     frame_.lighting = registry.environments.size() > 0
                           ? registry.environments.items().front()->lighting
@@ -181,7 +183,7 @@ void FrameBuilder::AddSprites(const RenderRegistry& registry) {
             Place(world_.Of(sprite->transform()), {sprite->size, 1.0f}, glm::vec3(0.0f));
         if (atlas_ != nullptr) {
             if (auto rect = atlas_->BuiltinSprite(sprite->sprite)) {
-                frame_.quads[0].instances.push_back({model, *rect, sprite->color});
+                AddToAtlas({model, *rect, sprite->color}, Depth(glm::vec3(model[3])));
                 continue;
             }
         } else if (sprite->sprite.empty()) {
@@ -212,11 +214,26 @@ void FrameBuilder::AddTexts(const RenderRegistry& registry) {
             base[2] *= scale.z;
             base[3] = origin;
         }
+        const float depth = Depth(glm::vec3(base[3]));
+        if (text->outline.a > 0.0f) {
+            // Eight copies pushed a little outwards make the rim.
+            const float width = 0.06f * text->size;
+            for (int i = 0; i < 8; ++i) {
+                const float angle = static_cast<float>(i) * 0.785398f;
+                const glm::vec2 push(std::cos(angle) * width, std::sin(angle) * width);
+                for (const GlyphQuad& glyph : layout.glyphs) {
+                    const glm::vec2 centre = (glyph.min + glyph.max) * 0.5f + push;
+                    AddToAtlas({Place(base, {glyph.max - glyph.min, 1.0f}, {centre, 0.0f}),
+                                glyph.uv, text->outline},
+                               depth);
+                }
+            }
+        }
         for (const GlyphQuad& glyph : layout.glyphs) {
             const glm::vec2 centre = (glyph.min + glyph.max) * 0.5f;
-            const glm::vec2 extent = glyph.max - glyph.min;
-            frame_.quads[0].instances.push_back(
-                {Place(base, {extent, 1.0f}, {centre, 0.0f}), glyph.uv, text->color});
+            AddToAtlas(
+                {Place(base, {glyph.max - glyph.min, 1.0f}, {centre, 0.0f}), glyph.uv, text->color},
+                depth);
         }
     }
 }
@@ -238,27 +255,33 @@ void FrameBuilder::AddParticles(const RenderRegistry& registry, double now) {
     }
 }
 
+float FrameBuilder::Depth(glm::vec3 world) const {
+    return glm::dot(world - frame_.view.position, frame_.view.forward);
+}
+
+void FrameBuilder::AddToAtlas(const QuadInstance& quad, float depth) {
+    frame_.quads[0].instances.push_back(quad);
+    atlasDepths_.push_back(depth);
+}
+
 void FrameBuilder::SortFarToNear() {
-    const glm::vec3 eye = frame_.view.position;
-    const glm::vec3 forward = frame_.view.forward;
-    auto depth = [&](const glm::mat4& model) {
-        return glm::dot(glm::vec3(model[3]) - eye, forward);
-    };
+    auto farFirst = [](const auto& a, const auto& b) { return a.first > b.first; };
     for (MeshBatch& batch : frame_.transparent) {
         std::stable_sort(batch.instances.begin(), batch.instances.end(),
                          [&](const MeshInstance& a, const MeshInstance& b) {
-                             return depth(a.model) > depth(b.model);
+                             return Depth(glm::vec3(a.model[3])) > Depth(glm::vec3(b.model[3]));
                          });
     }
-    for (QuadBatch& batch : frame_.quads) {
+    for (std::size_t b = 0; b < frame_.quads.size(); ++b) {
+        auto& instances = frame_.quads[b].instances;
         sortScratch_.clear();
-        for (const QuadInstance& quad : batch.instances) {
-            sortScratch_.emplace_back(depth(quad.model), quad);
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const float depth = b == 0 ? atlasDepths_[i] : Depth(glm::vec3(instances[i].model[3]));
+            sortScratch_.emplace_back(depth, instances[i]);
         }
-        std::stable_sort(sortScratch_.begin(), sortScratch_.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(sortScratch_.begin(), sortScratch_.end(), farFirst);
         for (std::size_t i = 0; i < sortScratch_.size(); ++i) {
-            batch.instances[i] = sortScratch_[i].second;
+            instances[i] = sortScratch_[i].second;
         }
     }
 }

@@ -33,12 +33,17 @@ private:
     void AddParticles(const RenderRegistry& registry, double now);
     void SortFarToNear();
     QuadBatch& SpriteBatch(const std::string& sprite);
+    // Adds to the atlas batch; `depth` orders it among the others (all glyphs of one text
+    // share their text's depth, so a text's outline always goes under its glyphs).
+    void AddToAtlas(const QuadInstance& quad, float depth);
+    float Depth(glm::vec3 world) const;
 
     const GlyphAtlas* atlas_;
     RenderFrame frame_;
     WorldMatrices world_;
     std::unordered_map<const Mesh*, std::size_t> customOpaque_;
     std::unordered_map<const Mesh*, std::size_t> customTransparent_;
+    std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
 };
 

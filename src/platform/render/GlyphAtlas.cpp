@@ -112,7 +112,7 @@ GlyphAtlas GlyphAtlas::Load(const std::string& fontPath, float pixelHeight) {
             const float disc = std::clamp((1.0f - r) * 12.0f, 0.0f, 1.0f);
             put(x, top + y, 255);
             put(kSpriteCell + 8 + x, top + y,
-                static_cast<std::uint8_t>(std::lround(255.0f * (0.25f + 0.7f * fy))));
+                static_cast<std::uint8_t>(std::lround(255.0f * (0.45f + 0.5f * fy))));
             put(2 * (kSpriteCell + 8) + x, top + y,
                 static_cast<std::uint8_t>(std::lround(255.0f * disc)));
         }

@@ -1,7 +1,9 @@
 #pragma once
 // TextMesh: text standing in the world, in the object's local xy plane and readable from the
 // camera behind it (looking along +z), centred on the object vertically. `size` is the height
-// of a line in world units. With faceCamera the text turns to the camera every frame.
+// of a line in world units. With faceCamera the text turns to the camera every frame. An
+// outline colour with some alpha draws a rim of that colour round every glyph, which keeps
+// white text readable on a light road.
 
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@ public:
     float size = 1.0f;
     TextAlignment alignment = TextAlignment::Center;
     bool faceCamera = false;
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
 
     template <typename V>
     void VisitFields(V& v) {
@@ -28,6 +31,7 @@ public:
         v("size", size);
         v("alignment", alignment);
         v("faceCamera", faceCamera);
+        v("outline", outline);
     }
 
     // The laid-out glyphs, made again only when the text, size or alignment changed.

@@ -1,0 +1,22 @@
+#pragma once
+// The picture of a moment: the engine's scene drawn as it stands now, offscreen, into a PNG.
+
+#include <string>
+
+#include "platform/runtime/Engine.h"
+
+namespace app {
+
+struct ScreenshotRequest {
+    std::string file;
+    int width = 1080;  // a portrait phone screen
+    int height = 1920;
+    std::string spriteDirectory;  // the content's sprites folder
+};
+
+// Draws the current frame of `engine`'s scene and writes it to request.file. Needs a display
+// for the GL context (a hidden window); throws std::runtime_error naming what failed (no
+// display, no GL 3.3, a file that cannot be written).
+void TakeScreenshot(platform::Engine& engine, const ScreenshotRequest& request);
+
+}  // namespace app

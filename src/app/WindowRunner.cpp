@@ -1,0 +1,52 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/device/SafeAreaSetting.h"
+#include "platform/device/Window.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/PointerState.h"
+#include "platform/render/ScreenInfo.h"
+#include "platform/render/gl/GlRenderer.h"
+
+namespace app {
+
+void RunWindow(platform::Engine& engine, const WindowRun& run) {
+    auto& screen = engine.Service<platform::ScreenInfo>();
+    auto& pointer = engine.Service<platform::PointerState>();
+    if (auto insets = platform::SafeAreaFromEnvironment()) {
+        screen.SetSafeAreaInsets(*insets);
+    }
+    platform::Window window;
+    platform::gl::GlRenderer renderer({run.spriteDirectory,
+                                       std::string(platform::GlyphAtlas::kDefaultFont),
+                                       platform::gl::ShaderDialect::Desktop, &engine.log()});
+    platform::FrameBuilder builder(&renderer.atlas());
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!window.ShouldClose()) {
+        window.PollEvents(pointer, screen);
+        const auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as a tenth of a second, so the
+        // game never leaps ahead.
+        const float delta =
+            std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+        last = now;
+        if (run.beforeStep) {
+            run.beforeStep();
+        }
+        engine.Step(delta);
+        if (run.afterStep) {
+            run.afterStep();
+        }
+        const glm::ivec2 size = window.FramebufferSize();
+        if (size.x > 0 && size.y > 0) {
+            renderer.Draw(builder.Build(engine.scene(), size.x, size.y), size.x, size.y);
+        }
+        window.SwapBuffers();
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,313 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <array>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/render/Image.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/gl/GpuGeometry.h"
+#include "platform/render/gl/ShaderProgram.h"
+
+namespace platform::gl {
+namespace {
+
+constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Custom);
+
+Texture UploadTexture(GLenum format, int width, int height, const void* pixels, bool mipmaps) {
+    Texture texture = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+
+glm::vec3 Rgb(const Color& c) {
+    return glm::vec3(c);
+}
+
+}  // namespace
+
+void CheckGl(const std::string& what) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        std::ostringstream text;
+        text << what << ": GL error 0x" << std::hex << error;
+        throw GlError(text.str());
+    }
+}
+
+struct GlRenderer::State {
+    explicit State(GlRendererOptions opts)
+        : options(std::move(opts)),
+          atlas(GlyphAtlas::Load(options.fontPath)),
+          meshShader(kMeshShader, options.dialect),
+          quadShader(kQuadShader, options.dialect),
+          particleShader(kParticleShader, options.dialect),
+          shadowShader(kShadowShader, options.dialect),
+          skyShader(kSkyShader, options.dialect),
+          instances(MakeBuffer()),
+          quad(GpuQuad::Layout::Quad, instances.id()),
+          particle(GpuQuad::Layout::Particle, instances.id()),
+          shadow(GpuQuad::Layout::Shadow, instances.id()),
+          skyArray(MakeVertexArray()) {
+        shapes.reserve(kKinds);
+        for (std::size_t i = 0; i < kKinds; ++i) {
+            shapes.emplace_back(ProceduralMesh(static_cast<MeshKind>(i)), instances.id());
+        }
+        atlasTexture =
+            UploadTexture(GL_RED, atlas.width(), atlas.height(), atlas.pixels().data(), true);
+        const std::array<std::uint8_t, 4> white = {255, 255, 255, 255};
+        whiteTexture = UploadTexture(GL_RGBA, 1, 1, white.data(), false);
+        CheckGl("setting up the renderer");
+    }
+
+    void Warn(const std::string& text) {
+        if (!warned.insert(text).second) {
+            return;
+        }
+        if (options.log != nullptr) {
+            options.log->Warning(text);
+        } else {
+            std::cerr << "squadrush: warning: " << text << "\n";
+        }
+    }
+
+    template <typename T>
+    void Upload(const std::vector<T>& data) {
+        glBindBuffer(GL_ARRAY_BUFFER, instances.id());
+        // A fresh store each time, so the driver never waits for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    const GpuMesh* CustomMesh(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = custom.find(mesh.get());
+        if (it != custom.end() && (it->second.owner.expired() || it->second.owner.lock() != mesh ||
+                                   it->second.revision != mesh->revision())) {
+            custom.erase(it);
+            it = custom.end();
+        }
+        if (it == custom.end()) {
+            std::optional<GpuMesh> gpu;
+            if (auto problem = mesh->Problem()) {
+                Warn("cannot draw " + *problem);
+            } else {
+                gpu.emplace(*mesh, instances.id());
+            }
+            it = custom.emplace(mesh.get(), CustomEntry{mesh, mesh->revision(), std::move(gpu), 0})
+                     .first;
+        }
+        it->second.lastFrame = frameNumber;
+        return it->second.gpu ? &*it->second.gpu : nullptr;
+    }
+
+    // The picture of a sprite from the sprites folder, or white when there is none.
+    GLuint SpriteTexture(const std::string& name) {
+        auto it = sprites.find(name);
+        if (it == sprites.end()) {
+            Texture texture;
+            if (options.spriteDirectory.empty()) {
+                Warn("sprite '" + name + "' is not built in and no sprites folder is set");
+            } else {
+                try {
+                    const Image image = LoadImage(options.spriteDirectory + "/" + name + ".png");
+                    texture =
+                        UploadTexture(GL_RGBA, image.width, image.height, image.rgba.data(), true);
+                } catch (const ImageError& error) {
+                    Warn(std::string("sprite '") + name + "': " + error.what());
+                }
+            }
+            it = sprites.emplace(name, std::move(texture)).first;
+        }
+        return it->second ? it->second.id() : whiteTexture.id();
+    }
+
+    void SetFog(ShaderProgram& shader, const RenderFrame& frame) {
+        shader.Set("uFogColor", Rgb(frame.lighting.horizonColor));
+        shader.Set("uFog", glm::vec2(frame.lighting.fogStart, frame.lighting.fogEnd));
+        shader.Set("uCameraPosition", frame.view.position);
+    }
+
+    void DrawSky(const RenderFrame& frame, const glm::mat4& viewProjection) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        skyShader.Use();
+        skyShader.Set("uInverseViewProjection", glm::inverse(viewProjection));
+        skyShader.Set("uHorizonColor", Rgb(frame.lighting.horizonColor));
+        skyShader.Set("uSkyColor", Rgb(frame.lighting.skyColor));
+        glBindVertexArray(skyArray.id());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+    }
+
+    void DrawMeshes(const RenderFrame& frame, const std::vector<MeshBatch>& batches,
+                    const glm::mat4& viewProjection) {
+        meshShader.Use();
+        meshShader.Set("uViewProjection", viewProjection);
+        const glm::vec3 sun = frame.lighting.sunDirection;
+        const float length = glm::length(sun);
+        meshShader.Set("uToSun", length > 0.0f ? -sun / length : glm::vec3(0, 1, 0));
+        meshShader.Set("uSunColor", Rgb(frame.lighting.sunColor));
+        meshShader.Set("uSkyLight", Rgb(frame.lighting.skyLight));
+        meshShader.Set("uGroundLight", Rgb(frame.lighting.groundLight));
+        SetFog(meshShader, frame);
+        for (const MeshBatch& batch : batches) {
+            if (batch.instances.empty()) {
+                continue;
+            }
+            const GpuMesh* gpu = batch.kind == MeshKind::Custom
+                                     ? (batch.mesh ? CustomMesh(batch.mesh) : nullptr)
+                                     : &shapes[static_cast<std::size_t>(batch.kind)];
+            if (gpu == nullptr) {
+                continue;
+            }
+            Upload(batch.instances);
+            gpu->Draw(batch.instances.size());
+            ++drawCalls;
+        }
+    }
+
+    void DrawShadows(const RenderFrame& frame, const glm::mat4& viewProjection) {
+        if (frame.shadows.empty()) {
+            return;
+        }
+        shadowShader.Use();
+        shadowShader.Set("uViewProjection", viewProjection);
+        shadowShader.Set("uShadowColor", glm::vec3(0.10f, 0.12f, 0.22f));
+        Upload(frame.shadows);
+        shadow.Draw(frame.shadows.size());
+        ++drawCalls;
+    }
+
+    void DrawQuads(const RenderFrame& frame, const glm::mat4& viewProjection) {
+        quadShader.Use();
+        quadShader.Set("uViewProjection", viewProjection);
+        quadShader.Set("uTexture", 0);
+        SetFog(quadShader, frame);
+        glActiveTexture(GL_TEXTURE0);
+        for (const QuadBatch& batch : frame.quads) {
+            if (batch.instances.empty()) {
+                continue;
+            }
+            glBindTexture(GL_TEXTURE_2D,
+                          batch.atlas ? atlasTexture.id() : SpriteTexture(batch.sprite));
+            quadShader.Set("uCoverage", batch.atlas ? 1 : 0);
+            Upload(batch.instances);
+            quad.Draw(batch.instances.size());
+            ++drawCalls;
+        }
+    }
+
+    void DrawParticles(const RenderFrame& frame, const glm::mat4& viewProjection) {
+        if (frame.particles.empty()) {
+            return;
+        }
+        particleShader.Use();
+        particleShader.Set("uViewProjection", viewProjection);
+        particleShader.Set("uRight", frame.view.right);
+        particleShader.Set("uUp", frame.view.up);
+        SetFog(particleShader, frame);
+        Upload(frame.particles);
+        particle.Draw(frame.particles.size());
+        ++drawCalls;
+    }
+
+    void ForgetUnusedMeshes() {
+        std::erase_if(custom,
+                      [&](const auto& entry) { return entry.second.lastFrame != frameNumber; });
+    }
+
+    struct CustomEntry {
+        std::weak_ptr<const Mesh> owner;
+        std::uint64_t revision = 0;
+        std::optional<GpuMesh> gpu;  // none: the mesh cannot be drawn
+        std::uint64_t lastFrame = 0;
+    };
+
+    GlRendererOptions options;
+    GlyphAtlas atlas;
+    ShaderProgram meshShader;
+    ShaderProgram quadShader;
+    ShaderProgram particleShader;
+    ShaderProgram shadowShader;
+    ShaderProgram skyShader;
+    Buffer instances;
+    std::vector<GpuMesh> shapes;
+    GpuQuad quad;
+    GpuQuad particle;
+    GpuQuad shadow;
+    VertexArray skyArray;
+    Texture atlasTexture;
+    Texture whiteTexture;
+    std::unordered_map<std::string, Texture> sprites;
+    std::unordered_map<const Mesh*, CustomEntry> custom;
+    std::unordered_set<std::string> warned;
+    std::uint64_t frameNumber = 0;
+    int drawCalls = 0;
+};
+
+GlRenderer::GlRenderer(GlRendererOptions options)
+    : state_(std::make_unique<State>(std::move(options))) {}
+
+GlRenderer::~GlRenderer() = default;
+
+const GlyphAtlas& GlRenderer::atlas() const {
+    return state_->atlas;
+}
+
+int GlRenderer::lastDrawCalls() const {
+    return state_->drawCalls;
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
+    State& s = *state_;
+    ++s.frameNumber;
+    s.drawCalls = 0;
+    const glm::mat4 viewProjection = frame.view.projection * frame.view.view;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.lighting.horizonColor.r, frame.lighting.horizonColor.g,
+                 frame.lighting.horizonColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    s.DrawSky(frame, viewProjection);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    s.DrawMeshes(frame, frame.opaque, viewProjection);
+
+    // Everything after the opaque meshes blends and leaves the depth buffer as it is.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    s.DrawShadows(frame, viewProjection);
+    s.DrawMeshes(frame, frame.transparent, viewProjection);
+    s.DrawQuads(frame, viewProjection);
+    s.DrawParticles(frame, viewProjection);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    s.ForgetUnusedMeshes();
+    CheckGl("drawing a frame");
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,114 @@
+// Pictures of the demo scene drawn offscreen with OpenGL: something is drawn, and the squad's
+// blue is where the camera sees the squad. Needs a display (./test provides Xvfb).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/Screenshot.h"
+#include "platform/device/Window.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DemoScene.h"
+#include "platform/render/Image.h"
+#include "platform/runtime/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::DisplayAvailable()) {
+            GTEST_SKIP() << "no display";
+        }
+        dir = fs::temp_directory_path() / ("squadrush-shot-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!std::getenv("KEEP"))
+            fs::remove_all(dir, ignored);
+    }
+
+    platform::Image Shoot(platform::Engine& engine, int width, int height) {
+        const std::string file = (dir / ("shot" + std::to_string(width) + ".png")).string();
+        app::TakeScreenshot(engine, {file, width, height, ""});
+        return platform::LoadImage(file);
+    }
+
+    fs::path dir;
+};
+
+bool Bluish(const std::uint8_t* p) {
+    return p[2] > 120 && p[2] > p[0] + 50 && p[2] > p[1] + 20;
+}
+
+TEST_F(ScreenshotTest, DemoSceneShowsTheBlueSquadWhereItStands) {
+    platform::Engine engine;
+    const platform::DemoScene demo = platform::BuildDemoScene(engine.scene(), 12);
+    engine.StepFrames(30);
+    const int width = 540;
+    const int height = 960;
+    const platform::Image image = Shoot(engine, width, height);
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+
+    // Not blank: many different colours.
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < height; y += 7) {
+        for (int x = 0; x < width; x += 7) {
+            const std::uint8_t* p = image.Pixel(x, y);
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    }
+    EXPECT_GT(colours.size(), 50u);
+
+    // Around the screen point of the squad's chest height, most of the picture is blue.
+    const auto& camera = *demo.camera->GetComponent<platform::Camera>();
+    const auto at = camera.WorldToScreenPoint({0.0f, 1.1f, 0.0f}, width, height);
+    ASSERT_TRUE(at.has_value());
+    const int cx = static_cast<int>(at->x);
+    const int cy = height - 1 - static_cast<int>(at->y);  // picture rows run down
+    int blue = 0;
+    int total = 0;
+    for (int y = cy - 12; y <= cy + 12; ++y) {
+        for (int x = cx - 40; x <= cx + 40; ++x) {
+            ++total;
+            blue += Bluish(image.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, total / 3) << "at pixel " << cx << ", " << cy;
+
+    // And the sky, far above the road, is not blue squad colour but a pale blue.
+    int squadBlueInSky = 0;
+    for (int x = 0; x < width; x += 5) {
+        squadBlueInSky += Bluish(image.Pixel(x, 5)) && image.Pixel(x, 5)[0] < 60 ? 1 : 0;
+    }
+    EXPECT_EQ(squadBlueInSky, 0);
+}
+
+TEST_F(ScreenshotTest, ASceneWithoutCameraOrContentStillGivesAPicture) {
+    platform::Engine engine;
+    engine.Step();
+    const platform::Image image = Shoot(engine, 90, 160);
+    EXPECT_EQ(image.width, 90);
+    // Sky at the top, ground at the bottom.
+    EXPECT_NE(std::vector<std::uint8_t>(image.Pixel(45, 2), image.Pixel(45, 2) + 3),
+              std::vector<std::uint8_t>(image.Pixel(45, 157), image.Pixel(45, 157) + 3));
+}
+
+TEST_F(ScreenshotTest, AnUnwritableFileIsAClearError) {
+    platform::Engine engine;
+    engine.Step();
+    try {
+        app::TakeScreenshot(engine, {(dir / "missing" / "shot.png").string(), 64, 64, ""});
+        FAIL() << "expected an error";
+    } catch (const platform::ImageError& error) {
+        EXPECT_NE(std::string(error.what()).find("shot.png"), std::string::npos);
+    }
+}
+
+}  // namespace
