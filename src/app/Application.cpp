@@ -5,6 +5,8 @@
 
 #include "app/Components.h"
 #include "app/InputScript.h"
+#include "game/flow/GameManager.h"
+#include "game/level/LevelSequence.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -45,8 +47,7 @@ int Application::Run() {
         return 2;
     }
     if (line_.generateLevel) {
-        err_ << "squadrush: --generate-level is not available yet\n";
-        return 2;
+        return RunGenerateLevel();
     }
     if (!line_.headless) {
         err_ << "squadrush: window mode is not available yet (try --headless)\n";
@@ -128,6 +129,7 @@ int Application::RunHeadless() {
 
     try {
         engine.LoadSceneNow(0);
+        ApplyStartLevel();
         std::size_t next = 0;
         const long frames = FramesToRun();
         for (long frame = 0; frame < frames; ++frame) {
@@ -148,6 +150,59 @@ int Application::RunHeadless() {
     } catch (const std::exception& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 1;
+    }
+    return 0;
+}
+
+void Application::ApplyStartLevel() const {
+    if (!line_.level) {
+        return;
+    }
+    // The first road is built from this level instead of the stored one; going on to the next
+    // level still advances the stored level, as it does for a debug level.
+    if (game::GameManager* manager = game::GameManager::Instance()) {
+        manager->Debug = true;
+        manager->DebugLevel = *line_.level;
+    }
+}
+
+int Application::RunGenerateLevel() {
+    const auto content = ContentFolder();
+    if (!content) {
+        return 2;
+    }
+    platform::Engine engine(line_.seed.value_or(1));
+    engine.InstallService(std::make_shared<platform::Preferences>());
+    auto& registry = engine.Service<platform::ComponentRegistry>();
+    RegisterAllComponents(registry);
+    auto resources =
+        std::make_shared<platform::ContentResources>(*content, registry, engine.templates());
+    engine.InstallService<platform::Resources>(resources);
+    try {
+        std::shared_ptr<game::LevelSequence> target;
+        for (auto& sequence : resources->LoadAll<game::LevelSequence>("")) {
+            if (sequence->levelNumber == *line_.generateLevel) {
+                target = sequence;
+                break;
+            }
+        }
+        if (!target) {
+            err_ << "squadrush: --generate-level " << *line_.generateLevel
+                 << ": no level sequence has that levelNumber\n";
+            return 2;
+        }
+        target->GenerateLevel();
+        if (target->chunks.empty()) {
+            err_ << "squadrush: --generate-level " << *line_.generateLevel
+                 << ": nothing to draw from; " << target->resourcePath() << " left as it was\n";
+            return 2;
+        }
+        resources->SaveAsset(*target);
+        out_ << "squadrush: " << target->resourcePath() << ": " << target->chunks.size()
+             << " chunks\n";
+    } catch (const platform::ContentError& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
     }
     return 0;
 }

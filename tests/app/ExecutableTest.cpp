@@ -1,92 +1,9 @@
 // Runs the built squadrush executable as a player or a script would.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
+#include "app/SquadrushRun.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-struct Run {
-    int exitCode;
-    std::string out;  // stdout
-    std::string err;  // stderr
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A fresh folder for one test's files.
-class Scratch {
-public:
-    Scratch() {
-        static int count = 0;
-        path_ = fs::temp_directory_path() / ("squadrush-exe-test-" + std::to_string(::getpid()) +
-                                             "-" + std::to_string(count++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path Write(const std::string& name, const std::string& text) const {
-        const fs::path file = path_ / name;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-        return file;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-Run RunSquadrush(const std::string& args, const Scratch& scratch) {
-    const fs::path errFile = scratch.path() / "stderr.txt";
-    const std::string command = std::string(SQUADRUSH_EXE) + " " + args + " 2>" + errFile.string();
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        out += buffer.data();
-    }
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out, ReadFile(errFile)};
-}
-
-std::vector<nlohmann::json> TraceLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));  // every line must be JSON
-    }
-    return lines;
-}
-
-std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& lines,
-                                   const std::string& event) {
-    std::vector<nlohmann::json> found;
-    for (const auto& line : lines) {
-        if (line["event"] == event) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
-}  // namespace
+using namespace squadrush_test;
 
 TEST(Executable, HelpPrintsUsageAndSucceeds) {
     Scratch scratch;
