@@ -118,28 +118,26 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
-    if (templateStore_) {
-        throw std::logic_error("templates are not instantiated into the template store");
-    }
-    CloneMap map;
-    SceneObject& root = CopyTree(original, parent, map);
-    RemapVisitor remap(map);
-    for (const auto& [old, copy] : map.components) {
-        copy->AcceptFields(remap);
-    }
-    CompleteBuild(root);
-    return root;
+    return Copy(original, parent, nullptr);
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
-                                Transform* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
+                                glm::quat rotation, Transform* parent) {
+    const std::pair<glm::vec3, glm::quat> pose{position, rotation};
+    return Copy(original, parent, &pose);
+}
+
+SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
+                         const std::pair<glm::vec3, glm::quat>* worldPose) {
     if (templateStore_) {
         throw std::logic_error("templates are not instantiated into the template store");
     }
     CloneMap map;
     SceneObject& root = CopyTree(original, parent, map);
-    root.transform_.SetPosition(position);
-    root.transform_.SetRotation(rotation);
+    if (worldPose != nullptr) {
+        root.transform_.SetPosition(worldPose->first);
+        root.transform_.SetRotation(worldPose->second);
+    }
     RemapVisitor remap(map);
     for (const auto& [old, copy] : map.components) {
         copy->AcceptFields(remap);

@@ -124,6 +124,9 @@ private:
 
     SceneObject& MakeObject(std::string name, Transform* parent, bool built);
     SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneMap& map);
+    // Copies the tree, places it (world pose when given), remaps references, runs creation.
+    SceneObject& Copy(const SceneObject& original, Transform* parent,
+                      const std::pair<glm::vec3, glm::quat>* worldPose);
     void Register(Component& component);
     // The object's hierarchy activity may have changed: run enable/disable (and creation).
     void RefreshActivity(SceneObject& object);
