@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/Components.h"
 #include "app/InputScript.h"
 #include "game/flow/GameManager.h"
@@ -82,7 +83,10 @@ long Application::FramesToRun() const {
     if (line_.frames) {
         return *line_.frames;
     }
-    const double seconds = line_.seconds.value_or(kDefaultSeconds);
+    // Without a limit a scripted run lasts kDefaultSeconds; the autopilot stops at the level's
+    // end, within kAutopilotSeconds.
+    const double seconds =
+        line_.seconds.value_or(line_.inputFile ? kDefaultSeconds : kAutopilotSeconds);
     // The last frame ends at or just after `seconds`; the margin keeps 2 s at 120 frames.
     return static_cast<long>(std::ceil(seconds / platform::Time::kFixedStep - 1e-6));
 }
@@ -132,7 +136,19 @@ int Application::RunHeadless() {
         ApplyStartLevel();
         std::size_t next = 0;
         const long frames = FramesToRun();
+        // Without a script the autopilot plays one level, to its end unless a limit is given.
+        std::optional<Autopilot> autopilot;
+        if (!line_.inputFile) {
+            autopilot.emplace();
+        }
+        const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         for (long frame = 0; frame < frames; ++frame) {
+            if (autopilot) {
+                autopilot->BeforeFrame(engine);
+                if (untilTheEnd && autopilot->Finished()) {
+                    break;
+                }
+            }
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -141,9 +157,16 @@ int Application::RunHeadless() {
             engine.Step();
             trace.AfterFrame();
         }
+        if (autopilot) {
+            // stdout stays pure JSON lines with --trace.
+            (line_.trace ? err_ : out_) << autopilot->Summary(engine) << "\n";
+        }
     } catch (const platform::ContentError& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 2;
+    } catch (const std::exception& error) {
+        err_ << "squadrush: stopped: " << error.what() << "\n";
+        return 1;
     }
     try {
         prefs.Save();

@@ -3,9 +3,10 @@
 //
 // Headless: an Engine (seeded), the Trace, the Preferences (file from --prefs or the user's
 // data folder), every component type, the content folder's Resources and scene list; scene 0
-// is loaded and fixed 60 Hz frames run for --frames / --seconds (by default 10 s), with the
-// --input actions dispatched when due. Exit codes: 0 done, 2 bad flags, content or input file,
-// 1 anything else.
+// is loaded and fixed 60 Hz frames run for --frames / --seconds, with the --input actions
+// dispatched when due (a script runs 10 s by default). Without --input the autopilot plays one
+// level to its end and prints a one-line summary. Exit codes: 0 done, 2 bad flags, content or input
+// file, 1 anything else.
 
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,8 @@ class Application {
 public:
     // Game seconds a headless run lasts without --frames or --seconds.
     static constexpr double kDefaultSeconds = 10.0;
+    // The longest an autopilot run (no --input) may take to finish its level.
+    static constexpr double kAutopilotSeconds = 300.0;
 
     Application(CommandLine line, std::ostream& out, std::ostream& err);
 

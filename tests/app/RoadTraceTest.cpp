@@ -69,3 +69,12 @@ TEST(RoadTrace, GenerateLevelRefillsTheSequenceFileAndFailsClearlyForAnUnknownLe
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("--generate-level 99"), std::string::npos);
 }
+
+TEST(Autopilot, AHeadlessRunWithoutAScriptPlaysAndSumsUpInOneLine) {
+    Scratch scratch;
+    auto run = RunSquadrush(
+        "--headless --seconds 2 --prefs " + (scratch.path() / "p.json").string(), scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("level 0: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" s\n"), std::string::npos) << run.out;
+}
