@@ -78,10 +78,10 @@ TEST(Executable, BrokenContentFailsWithTheFileAndPathAndSavesNothing) {
 TEST(Executable, ADamagedPrefsFileIsKeptAsideAndPlayStartsFromZero) {
     Scratch scratch;
     const fs::path prefs = scratch.Write("prefs.json", "{\"APP_LAUNCHES\": \"lots\"");
-    // Without --trace the warning goes to stderr and stdout stays empty.
+    // Without --trace the warning goes to stderr, not to stdout (which holds the summary).
     auto run = RunSquadrush("--headless --frames 1 --prefs " + prefs.string(), scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(run.out.find("damaged"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(prefs.string() + " is damaged"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(prefs.string() + ".damaged-"), std::string::npos) << run.err;
     EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["APP_LAUNCHES"], 1);
@@ -98,7 +98,7 @@ TEST(Executable, ADamagedPrefsFileIsKeptAsideAndPlayStartsFromZero) {
     scratch.Write("prefs.json", "[]");
     run = RunSquadrush("--headless --frames 1 --trace --prefs " + prefs.string(), scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
     int damaged = 0;
     for (const auto& log : Events(TraceLines(run.out), "log")) {
         damaged += log["level"] == "warning" &&
