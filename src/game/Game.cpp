@@ -5,10 +5,12 @@
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
 #include "game/level/GroupSpawner.h"
-#include "game/level/ObjectSpawnerNoOverlap.h"
 #include "game/level/LevelSequence.h"
+#include "game/level/ObjectSpawnerNoOverlap.h"
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
+#include "game/squad/Bullet.h"
+#include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
 #include "platform/content/ComponentRegistry.h"
@@ -27,6 +29,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<Squad>();
     registry.Register<Soldier>();
     registry.Register<BigSoldier>();
+    registry.Register<Gun>();
+    registry.Register<Bullet>();
     registry.Register<Enemy>();
 }
 

@@ -1,35 +1,230 @@
 #include "game/squad/Soldier.h"
 
+#include "game/encounters/Enemy.h"
+#include "game/flow/GameManager.h"
+#include "game/squad/Gun.h"
+#include "game/squad/Nearest.h"
+#include "game/squad/Squad.h"
+#include "platform/runtime/Trace.h"
 #include "platform/scene/Scene.h"
 
 namespace game {
+namespace {
 
-void Soldier::OnCreate() {
-    currentHp = Hp;
+// "State" values a soldier writes.
+constexpr int kStanding = 0;
+constexpr int kRunning = 1;
+constexpr int kKilledFromFront = 3;
+constexpr int kKilledByWall = 4;
+// "RunSpeed" is the squad's speed divided by this.
+constexpr float kRunSpeedDivisor = 5.0f;
+
+void TraceDeath(const Soldier& soldier, std::string_view how) {
+    const bool big = dynamic_cast<const BigSoldier*>(&soldier) != nullptr;
+    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", how}});
 }
 
-void Soldier::Explode(bool) {
-    currentHp = 0;
-    transform().DetachFromParent();
+}  // namespace
+
+Soldier::Soldier(const Soldier& other)
+    : ComponentBase(other),
+      Animator(other.Animator),
+      Collider(other.Collider),
+      Gun(other.Gun),
+      LookAtPoint(other.LookAtPoint),
+      ExplodeParticles(other.ExplodeParticles),
+      Hp(other.Hp),
+      rotationOffset(other.rotationOffset) {}
+
+void Soldier::OnCreate() {
+    Gun->gameObject().SetActive(false);
+    Renderers.clear();
+    for (platform::Renderer* renderer :
+         gameObject().GetComponentsInChildren<platform::Renderer>()) {
+        Renderers.push_back(platform::MakeRef(*renderer));
+    }
+    currentHp = Hp;
+    platform::Animator* animator = Animator.Get();
+    platform::Transform* spine =
+        animator ? animator->GetBoneTransform(platform::HumanBone::Spine) : nullptr;
+    playerSpine = spine ? platform::MakeRef(*spine) : platform::Ref<platform::Transform>();
+    if (animator != nullptr && spine == nullptr) {
+        scene().log().Warning(gameObject().Path() +
+                              ": the soldier's animator has no spine bone; it will not aim");
+    }
+    rotationPermission = false;
+    isInvincible = true;
+    lookAtStart = LookAtPoint->localPosition();
+    StartRoutine(EndInvincibility());
+}
+
+platform::Routine Soldier::EndInvincibility() {
+    co_await platform::Seconds{kInvincibleSeconds};
+    isInvincible = false;
+}
+
+platform::Routine Soldier::RemoveBody() {
+    co_await platform::Seconds{kBodySeconds};
     scene().Remove(gameObject());
 }
 
-void Soldier::InstantDeath() {
-    currentHp = 0;
-    transform().DetachFromParent();
-    scene().RemoveNow(gameObject());
+// ---- targeting and aiming -----------------------------------------------------------------
+
+void Soldier::OnUpdate() {
+    if (Collider->enabled() && currentHp >= 1) {
+        PickTarget();
+    }
 }
 
-void Soldier::StartRunning(float) {}
-void Soldier::StopRunning() {}
+void Soldier::PickTarget() {
+    Squad* squad = Squad::Instance();
+    if (squad != nullptr) {
+        const auto& sightings = squad->EnemySightings();
+        const auto pick =
+            PickNearest(sightings, transform().position(),
+                        [](const Squad::EnemySighting& s) -> std::optional<glm::vec3> {
+                            if (!s.object) {
+                                return std::nullopt;
+                            }
+                            if (const Enemy* enemy = s.enemy.Get(); enemy && enemy->IsDead()) {
+                                return std::nullopt;
+                            }
+                            return s.position;
+                        });
+        if (pick) {
+            LookAtPoint->SetPosition(sightings[*pick].position);
+            Gun->isShooting = true;
+            return;
+        }
+    }
+    Gun->isShooting = false;
+    LookAtPoint->SetLocalPosition(lookAtStart);
+}
+
+void Soldier::OnLateUpdate() {
+    platform::Transform* spine = playerSpine.Get();
+    if (!rotationPermission || spine == nullptr) {
+        return;
+    }
+    spine->LookAt(LookAtPoint->position(), glm::vec3(0.0f, 1.0f, 0.0f));
+    // Turning the world rotation on the right is the same turn on the local rotation.
+    spine->SetLocalRotation(spine->localRotation() * platform::QuatFromEuler(rotationOffset));
+}
+
+// ---- running ------------------------------------------------------------------------------
+
+void Soldier::StartRunning(float speed) {
+    SetAnimatorState(kRunning);
+    Gun->gameObject().SetActive(true);
+    if (platform::Animator* animator = Animator.Get()) {
+        animator->SetFloat("RunSpeed", speed / kRunSpeedDivisor);
+        animator->SetBool("Shoot", true);
+    }
+    rotationPermission = true;
+}
+
+void Soldier::StopRunning() {
+    SetAnimatorState(kStanding);
+    Gun->gameObject().SetActive(true);
+    if (platform::Animator* animator = Animator.Get()) {
+        animator->SetBool("Shoot", true);
+    }
+    rotationPermission = true;
+}
 
 void Soldier::MoveTo(glm::vec3 localPosition) {
     scene().tweens().Cancel(gameObject());
-    scene().tweens().LocalMove(transform(), localPosition, 1.0f);
+    scene().tweens().LocalMove(transform(), localPosition, kMoveSeconds);
+}
+
+void Soldier::Merge() {
+    MoveTo(glm::vec3(0.0f));
+}
+
+void Soldier::SetAnimatorState(int value) {
+    if (platform::Animator* animator = Animator.Get()) {
+        animator->SetInteger("State", value);
+    }
+}
+
+// ---- damage and death ---------------------------------------------------------------------
+
+void Soldier::Hit(int damage) {
+    if (currentHp < 1 || isInvincible) {
+        return;
+    }
+    currentHp -= damage;
+    if (currentHp <= 0) {
+        Explode(true);
+    }
+}
+
+void Soldier::StopFighting() {
+    currentHp = 0;
+    Collider->SetEnabled(false);
+    Gun->gameObject().SetActive(false);
+    if (platform::Animator* animator = Animator.Get()) {
+        animator->SetBool("Shoot", false);
+    }
+    rotationPermission = false;
+}
+
+void Soldier::Explode(bool front) {
+    if (isInvincible) {
+        return;
+    }
+    TraceDeath(*this, front ? "front" : "wall");
+    StopFighting();
+    transform().DetachFromParent();
+    glm::vec3 body = transform().position();
+    body.y = kBodyHeight;
+    transform().SetPosition(body);
+    SetAnimatorState(front ? kKilledFromFront : kKilledByWall);
+    if (platform::ParticleEffect* particles = ExplodeParticles.Get()) {
+        particles->Play();
+    }
+    StartRoutine(RemoveBody());
+
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    if (Squad* squad = Squad::Instance(); squad != nullptr && squad->GetSoldiers().empty()) {
+        manager->GameOver();
+    }
+    manager->onSoldiersUpdate();
+}
+
+void Soldier::InstantDeath() {
+    if (isInvincible) {
+        return;
+    }
+    TraceDeath(*this, "instant");
+    StopFighting();
+    transform().DetachFromParent();
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->onSoldiersUpdate();
+    }
+    scene().RemoveNow(gameObject());
 }
 
 void BigSoldier::Explode(bool front) {
-    Soldier::Explode(front);
+    TraceDeath(*this, front ? "front" : "wall");
+    StopFighting();
+    for (const auto& renderer : Renderers) {
+        if (platform::Renderer* r = renderer.Get()) {
+            r->SetEnabled(false);
+        }
+    }
+    if (platform::ParticleEffect* particles = ExplodeParticles.Get()) {
+        particles->Play();
+    }
+    // While still a child of the squad: the replacement takes this local spot.
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->AddSoldierAtPosition(transform().localPosition());
+    }
+    transform().DetachFromParent();
+    StartRoutine(RemoveBody());
 }
 
 }  // namespace game

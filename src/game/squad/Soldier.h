@@ -1,10 +1,26 @@
 #pragma once
-// Soldier: one runner of the squad, a direct child of the squad's object. BigSoldier is the
-// merged soldier that leaves a small one behind when it explodes.
+// Soldier: one runner of the squad, a direct child of the squad's object. It drives its
+// animator ("State", "RunSpeed", "Shoot"), aims its spine and gun at the nearest living enemy
+// the squad has found, takes hits, and dies by an explosion (it leaves the squad; its body
+// lies for 3 seconds) or an instant death (gone at once, used by merges). It cannot be harmed
+// during its first second.
+//
+// Gun, Collider and LookAtPoint are required; the looks (Animator, ExplodeParticles) may be
+// left unset, and the soldier then plays the same game unseen.
+//
+// BigSoldier: the merged soldier. Its explosion makes it vanish and leaves a small soldier on
+// its spot.
 
 #include <glm/glm.hpp>
 #include <string_view>
+#include <vector>
 
+#include "game/squad/Gun.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
 
 namespace game {
@@ -12,31 +28,86 @@ namespace game {
 class Soldier : public platform::ComponentBase<Soldier> {
 public:
     static constexpr std::string_view kTypeName = "Soldier";
+    // Seconds after creation during which hits, explosions and instant deaths are ignored.
+    static constexpr float kInvincibleSeconds = 1.0f;
+    // Seconds an exploded soldier's body stays in the scene.
+    static constexpr float kBodySeconds = 3.0f;
+    // Height at which an exploded body lies.
+    static constexpr float kBodyHeight = 0.2f;
+    // Seconds of a formation move.
+    static constexpr float kMoveSeconds = 1.0f;
 
+    // Authored.
+    platform::Ref<platform::Animator> Animator;
+    platform::Ref<platform::Collider> Collider;  // on the soldier's own object, tagged "Soldier"
+    platform::Ref<game::Gun> Gun;                // on an object of its own below the soldier
+    platform::Ref<platform::Transform> LookAtPoint;
+    platform::Ref<platform::ParticleEffect> ExplodeParticles;
     int Hp = 1;
+    // Extra turn of the aimed spine, Euler degrees.
+    glm::vec3 rotationOffset{0.0f, 52.0f, 0.0f};
 
     template <typename V>
     void VisitFields(V& v) {
+        v("Animator", Animator);
+        v("Collider", Collider);
+        v("Gun", Gun);
+        v("LookAtPoint", LookAtPoint);
+        v("ExplodeParticles", ExplodeParticles);
         v("Hp", Hp);
+        v("rotationOffset", rotationOffset);
     }
+
+    Soldier() = default;
+    // A copy takes the authored fields; the run-time state starts over on creation.
+    Soldier(const Soldier& other);
 
     bool IsDead() const { return currentHp <= 0; }
     int CurrentHp() const { return currentHp; }
-    virtual void Explode(bool front);
-    virtual void InstantDeath();
+    bool IsInvincible() const { return isInvincible; }
+    bool IsAiming() const { return rotationPermission; }
+    // The renderers collected on creation (the gun's excluded).
+    const std::vector<platform::Ref<platform::Renderer>>& GetRenderers() const { return Renderers; }
+
     void StartRunning(float speed);
     void StopRunning();
+    // Cancels the soldier's tweens and moves it to the local position over 1 second.
     void MoveTo(glm::vec3 localPosition);
+    void Merge();
+    void SetAnimatorState(int value);
+    // Ignored while dead or invincible; at 0 hit points or less the soldier explodes.
+    void Hit(int damage);
+    // `front` true: killed from the front ("State" 3); false: by a wall ("State" 4).
+    virtual void Explode(bool front);
+    virtual void InstantDeath();
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
 
-    int currentHp = 1;
+    // Shared by both kinds of death: out of the squad's counting, gun off, no more aiming.
+    void StopFighting();
+    platform::Routine EndInvincibility();
+    platform::Routine RemoveBody();
+
+    std::vector<platform::Ref<platform::Renderer>> Renderers;
+    int currentHp = 0;
+    platform::Ref<platform::Transform> playerSpine;
+    bool rotationPermission = false;
+    bool isInvincible = true;
+    // Where the aim point starts; it returns there while no enemy is picked.
+    glm::vec3 lookAtStart{0.0f};
+
+private:
+    void PickTarget();
 };
 
 class BigSoldier : public platform::ComponentBase<BigSoldier, Soldier> {
 public:
     static constexpr std::string_view kTypeName = "BigSoldier";
+
+    // Vanishes and leaves a small soldier at its local position; no invincibility test.
     void Explode(bool front) override;
 };
 

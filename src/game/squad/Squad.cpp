@@ -1,29 +1,367 @@
 #include "game/squad/Squad.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "game/encounters/Enemy.h"
+#include "game/squad/Formation.h"
+#include "game/squad/FormationType.h"
 #include "game/squad/Soldier.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Trace.h"
 
 namespace game {
+namespace {
+
+nlohmann::json Vec3Json(glm::vec3 v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+Squad::Squad(const Squad& other)
+    : ComponentBase(other),
+      squadAmountText(other.squadAmountText),
+      EnemyLayer(other.EnemyLayer),
+      DetectionDistance(other.DetectionDistance),
+      MaxOffset(other.MaxOffset),
+      MinOffset(other.MinOffset),
+      Space(other.Space),
+      moveSpeed(other.moveSpeed),
+      finishLayer(other.finishLayer),
+      soldierTemplate(other.soldierTemplate),
+      soldierBigTemplate(other.soldierBigTemplate),
+      currentFormation(other.currentFormation) {
+    dontDestroyOnLoad = other.dontDestroyOnLoad;
+}
+
+// ---- soldier list -------------------------------------------------------------------------
+
+template <typename Visit>
+void Squad::ForEachSoldier(Visit&& visit) const {
+    const auto& children = transform().children();
+    if (childSoldiers_.size() < children.size()) {
+        childSoldiers_.resize(children.size());
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        platform::Transform* child = children[i];
+        Soldier* soldier = childSoldiers_[i].Get();
+        if (soldier == nullptr || &soldier->transform() != child) {
+            soldier = child->gameObject().GetComponent<Soldier>();
+            childSoldiers_[i] =
+                soldier != nullptr ? platform::MakeRef(*soldier) : platform::Ref<Soldier>();
+        }
+        if (soldier != nullptr && soldier->CurrentHp() >= 1) {
+            visit(soldier);
+        }
+    }
+}
 
 SoldierList Squad::GetSoldiers() const {
     SoldierList soldiers;
-    for (platform::Transform* child : transform().children()) {
-        if (auto* soldier = child->gameObject().GetComponent<Soldier>();
-            soldier != nullptr && soldier->CurrentHp() >= 1) {
-            soldiers.push_back(soldier);
-        }
-    }
+    soldiers.reserve(transform().children().size());
+    ForEachSoldier([&](Soldier* soldier) { soldiers.push_back(soldier); });
     return soldiers;
 }
 
-void Squad::AddSoldiers(int) {}
-void Squad::AddSoldierAtPosition(glm::vec3) {}
-platform::Routine Squad::Merge() {
-    co_return;
+Soldier* Squad::CreateSoldier(const platform::Ref<Soldier>& original) {
+    platform::SceneObject& copy = scene().Instantiate(original->gameObject(), &transform());
+    auto* soldier = copy.GetComponent<Soldier>();
+    if (soldier == nullptr) {
+        return nullptr;
+    }
+    soldier->StartRunning(moveSpeed);
+    copy.SetName("Soldier_" + std::to_string(copy.transform().GetSiblingIndex()));
+    return soldier;
 }
-void Squad::ApplySquareFormation() {}
-void Squad::ApplySquareLeftFormation() {}
-void Squad::ApplySquareRightFormation() {}
-void Squad::ApplyTriangleFormation() {}
-void Squad::ApplySplitFormation() {}
+
+void Squad::Republish() {
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->SetFormation(currentFormation);
+        manager->onSoldiersUpdate();
+    }
+}
+
+void Squad::AddSoldiers(int amount) {
+    if (amount >= 1) {
+        int created = 0;
+        for (int i = 0; i < amount; ++i) {
+            created += CreateSoldier(soldierTemplate) != nullptr ? 1 : 0;
+        }
+        platform::TraceEvent("spawn", {{"who", "soldier"}, {"count", created}});
+    } else {
+        for (int i = 0; i < -amount; ++i) {
+            const SoldierList list = GetSoldiers();
+            if (!list.empty()) {
+                list.front()->Explode(true);
+            }
+            if (list.size() == 1) {
+                if (GameManager* manager = GameManager::Instance()) {
+                    manager->GameOver();
+                }
+            }
+        }
+    }
+    Republish();
+}
+
+void Squad::AddSoldierAtPosition(glm::vec3 localPosition) {
+    if (Soldier* soldier = CreateSoldier(soldierTemplate)) {
+        soldier->transform().SetLocalPosition(localPosition);
+        platform::TraceEvent("spawn", {{"who", "soldier"}, {"count", 1}});
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->onSoldiersUpdate();
+    }
+}
+
+platform::Routine Squad::Merge() {
+    if (mergeWaiting_) {
+        co_return;  // the waiting merge holds soldiers this one would list too
+    }
+    // Cleared when the routine ends, also when its owner goes before the wait is over.
+    struct WaitFlag {
+        platform::Ref<Squad> squad;
+        ~WaitFlag() {
+            if (Squad* s = squad.Get()) {
+                s->mergeWaiting_ = false;
+            }
+        }
+    } flag{platform::MakeRef(*this)};
+    mergeWaiting_ = true;
+
+    std::vector<platform::Ref<Soldier>> soldiers;
+    for (Soldier* soldier : GetSoldiers()) {
+        soldiers.push_back(platform::MakeRef(*soldier));
+        scene().tweens().LocalMove(soldier->transform(), glm::vec3(0.0f), 0.5f);
+    }
+    co_await platform::Seconds{0.5f};
+    if (!flag.squad) {
+        co_return;
+    }
+    mergeWaiting_ = false;
+
+    const std::size_t pairs = soldiers.size() / 2;
+    if (pairs >= 1) {
+        for (std::size_t i = 0; i < 2 * pairs; ++i) {
+            if (Soldier* soldier = soldiers[i].Get()) {
+                soldier->InstantDeath();
+            }
+        }
+        int created = 0;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            created += CreateSoldier(soldierBigTemplate) != nullptr ? 1 : 0;
+        }
+        platform::TraceEvent("spawn", {{"who", "big"}, {"count", created}});
+    }
+    Republish();
+}
+
+// ---- formations ---------------------------------------------------------------------------
+
+void Squad::ApplySquareFormation() {
+    currentFormation = EFormationType::SQUARE;
+    const SoldierList list = GetSoldiers();
+    Formation::ApplyFormation(list, *FormationType::square(Formation::GetColumns(list), Space));
+}
+
+void Squad::ApplySquareLeftFormation() {
+    currentFormation = EFormationType::SQUARE_LEFT;
+    const SoldierList list = GetSoldiers();
+    Formation::ApplyFormation(
+        list, *FormationType::squareLeft(Formation::GetColumns(list), Space, MinOffset));
+}
+
+void Squad::ApplySquareRightFormation() {
+    currentFormation = EFormationType::SQUARE_RIGHT;
+    const SoldierList list = GetSoldiers();
+    Formation::ApplyFormation(
+        list, *FormationType::squareRight(Formation::GetColumns(list), Space, MaxOffset));
+}
+
+void Squad::ApplyTriangleFormation() {
+    currentFormation = EFormationType::TRIANGLE;
+    const SoldierList list = GetSoldiers();
+    Formation::ApplyFormation(list, *FormationType::triangle(static_cast<int>(list.size()), Space));
+}
+
+void Squad::ApplySplitFormation() {
+    currentFormation = EFormationType::SPLIT;
+    const SoldierList list = GetSoldiers();
+    Formation::ApplyFormation(
+        list, *FormationType::split(static_cast<int>(list.size()), kSplitMaxRow, Space, MinOffset,
+                                    MaxOffset));
+}
+
+// ---- running ------------------------------------------------------------------------------
+
+void Squad::StartRunning() {
+    isRunning = true;
+    for (Soldier* soldier : GetSoldiers()) {
+        soldier->StartRunning(moveSpeed);
+    }
+}
+
+void Squad::StopRunning() {
+    isRunning = false;
+    for (Soldier* soldier : GetSoldiers()) {
+        soldier->StopRunning();
+    }
+}
+
+void Squad::OnStart() {
+    SetTraceSources();
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    // The subject outlives a squad removed on its own, so the callback checks for it.
+    gameStateObserver =
+        manager->GameStateSubject().Subscribe([self = platform::MakeRef(*this)](GameState state) {
+            if (Squad* squad = self.Get()) {
+                squad->OnGameState(state);
+            }
+        });
+    manager->SetFormation(currentFormation);
+}
+
+void Squad::OnGameState(GameState state) {
+    if (state == GameState::GAME) {
+        StartRunning();
+    } else if (state == GameState::FINAL_RUN) {
+        FinalRun();
+    }
+}
+
+void Squad::OnUpdate() {
+    int count = 0;
+    ForEachSoldier([&](Soldier*) { ++count; });
+    if (platform::TextMesh* text = squadAmountText.Get()) {
+        text->text = std::to_string(count);
+    }
+
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    if (manager->IsGame()) {
+        MoveForward();
+        DetectFinishLine();
+        FindEnemies();
+    }
+    if (manager->IsFinalRun()) {
+        if (transform().position().z < finalPosition.z) {
+            MoveToFinish();
+        } else {
+            FinishPosition();
+        }
+    }
+    if (manager->IsFinalFight()) {
+        FindEnemies();
+    }
+}
+
+platform::Transform& Squad::Carrier() const {
+    platform::Transform* parent = transform().parent();
+    if (parent == nullptr) {
+        throw platform::MissingReferenceError(
+            "missing reference: the squad has no parent object to carry it");
+    }
+    return *parent;
+}
+
+void Squad::MoveForward() {
+    platform::Transform& carrier = Carrier();
+    const float step = moveSpeed * scene().time().deltaTime;
+    carrier.SetPosition(carrier.position() + glm::vec3(0.0f, 0.0f, 1.0f) * step);
+}
+
+void Squad::DetectFinishLine() {
+    auto& physics = scene().System<platform::PhysicsWorld>();
+    if (!physics.OverlapSphere(transform().position(), kFinishLineRadius, finishLayer).empty()) {
+        GameManager::Instance()->FinalRun();
+    }
+}
+
+void Squad::FindEnemies() {
+    auto& physics = scene().System<platform::PhysicsWorld>();
+    const auto found = physics.OverlapSphere(transform().position(), DetectionDistance, EnemyLayer);
+    detectedEnemies.clear();
+    detectedEnemies.reserve(found.size());
+    for (platform::Collider* collider : found) {
+        detectedEnemies.push_back(collider->gameObject().ref());
+    }
+    sightingsStale_ = true;
+}
+
+const std::vector<Squad::EnemySighting>& Squad::EnemySightings() {
+    const long frame = scene().time().frameCount;
+    if (sightingsStale_ || frame != sightingsFrame_) {
+        sightings_.clear();
+        for (const auto& entry : detectedEnemies) {
+            platform::SceneObject* object = entry.Get();
+            if (object == nullptr) {
+                continue;  // removed: never a target again
+            }
+            Enemy* enemy = object->GetComponent<Enemy>();
+            sightings_.push_back({entry, enemy ? platform::MakeRef(*enemy) : platform::Ref<Enemy>(),
+                                  object->transform().position()});
+        }
+        sightingsFrame_ = frame;
+        sightingsStale_ = false;
+    }
+    return sightings_;
+}
+
+void Squad::FinalRun() {
+    const glm::vec3 at = transform().position();
+    finalPosition = glm::vec3(0.5f, at.y, at.z + kFinalRunDistance);
+}
+
+void Squad::MoveToFinish() {
+    platform::Transform& carrier = Carrier();
+    const glm::vec3 from = carrier.position();
+    const glm::vec3 to = finalPosition - from;
+    const float left = glm::length(to);
+    const float step = moveSpeed * scene().time().deltaTime;
+    carrier.SetPosition(left <= step ? finalPosition : from + to / left * step);
+}
+
+void Squad::FinishPosition() {
+    StopRunning();
+    glm::vec3 angles = transform().eulerAngles();
+    angles.y = 180.0f;
+    transform().SetEulerAngles(angles);
+    platform::TraceEvent("final_position", {{"position", Vec3Json(transform().position())}});
+    GameManager::Instance()->FinalFight();
+}
+
+void Squad::SetTraceSources() {
+    auto* trace = platform::Engine::Current().FindService<platform::Trace>();
+    if (trace == nullptr) {
+        return;
+    }
+    const platform::Ref<Squad> self = platform::MakeRef(*this);
+    trace->SetSquadPositionSource([self] {
+        const Squad* squad = self.Get();
+        return squad ? squad->transform().position() : glm::vec3(0.0f);
+    });
+    trace->SetSoldierCountSource([self] {
+        const Squad* squad = self.Get();
+        return squad ? static_cast<int>(squad->GetSoldiers().size()) : 0;
+    });
+    trace->SetEnemyCountSource([self] {
+        const Squad* squad = self.Get();
+        if (squad == nullptr) {
+            return 0;
+        }
+        int alive = 0;
+        for (const Enemy* enemy : squad->scene().FindComponents<Enemy>()) {
+            alive += enemy->IsDead() ? 0 : 1;
+        }
+        return alive;
+    });
+}
 
 }  // namespace game

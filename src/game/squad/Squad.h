@@ -1,41 +1,152 @@
 #pragma once
 // Squad: the running army. Its soldiers are the direct children of its scene object; it adds,
-// removes and merges them, lays them out in formations, carries them forward in GAME, watches
-// for the finish line and keeps the list of enemies in range. Reached as Squad::Instance().
+// removes and merges them, lays them out in formations, carries them forward in GAME by moving
+// its parent (the carrier), watches for the finish line and keeps the list of enemies in range.
+// After the finish line it runs on to a point 10 units further, turns to face -z and starts
+// the final fight. Reached as Squad::Instance().
+//
+// Required arrangement: the squad object has a parent, sits at (or ahead of) its origin, and
+// every direct child is a soldier. The count text is optional.
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/GameState.h"
+#include "game/squad/EFormationType.h"
+#include "game/squad/Soldier.h"
 #include "kit/core/SingletonBehaviour.h"
+#include "kit/core/Subject.h"
+#include "platform/render/TextMesh.h"
 #include "platform/runtime/Routine.h"
+#include "platform/scene/Fields.h"
 
 namespace game {
+
+class Enemy;
 
 class Squad : public platform::ComponentBase<Squad, TarskGameKit::SingletonBehaviour<Squad>> {
 public:
     static constexpr std::string_view kTypeName = "Squad";
+    // Rows of the split formation.
+    static constexpr int kSplitMaxRow = 10;
+    // How far past the finish line the squad runs before it turns round.
+    static constexpr float kFinalRunDistance = 10.0f;
+    // Radius of the finish-line test around the squad object.
+    static constexpr float kFinishLineRadius = 1.0f;
 
+    // One entry of DetectedEnemies as the soldiers' target search reads it.
+    struct EnemySighting {
+        platform::Ref<platform::SceneObject> object;
+        platform::Ref<Enemy> enemy;  // unset when the object carries no Enemy
+        glm::vec3 position{0.0f};    // world position, read once per frame
+    };
+
+    // Authored.
+    platform::Ref<platform::TextMesh> squadAmountText;
+    platform::LayerMask EnemyLayer;
+    float DetectionDistance = 0.0f;
+    float MaxOffset = 0.0f;
+    float MinOffset = 0.0f;
+    float Space = 0.0f;
     float moveSpeed = 0.0f;
+    platform::LayerMask finishLayer;
+    platform::Ref<Soldier> soldierTemplate;
+    platform::Ref<Soldier> soldierBigTemplate;
+    // The formation applied on start (SQUARE unless authored otherwise).
+    EFormationType currentFormation = EFormationType::SQUARE;
 
     template <typename V>
     void VisitFields(V& v) {
         SingletonBehaviour<Squad>::VisitFields(v);
+        v("squadAmountText", squadAmountText);
+        v("EnemyLayer", EnemyLayer);
+        v("DetectionDistance", DetectionDistance);
+        v("MaxOffset", MaxOffset);
+        v("MinOffset", MinOffset);
+        v("Space", Space);
         v("moveSpeed", moveSpeed);
+        v("finishLayer", finishLayer);
+        v("soldierTemplate", soldierTemplate);
+        v("soldierBigTemplate", soldierBigTemplate);
+        v("currentFormation", currentFormation);
     }
 
-    // The living soldiers in child order: a fresh snapshot.
+    Squad() = default;
+    // A copy takes the authored fields only: no subscription, no run-time state.
+    Squad(const Squad& other);
+
+    // The living soldiers (hit points 1 or more) in child order: a fresh snapshot.
     SoldierList GetSoldiers() const;
+    // amount > 0 creates that many small soldiers; amount <= 0 explodes -amount soldiers,
+    // oldest first. Either way the formation is re-applied and the list published.
     void AddSoldiers(int amount);
+    // One small soldier at a local position inside the squad; the formation is not re-applied.
     void AddSoldierAtPosition(glm::vec3 localPosition);
+    // Gathers the squad, and half a second later turns each pair of listed soldiers into a big
+    // soldier. A merge asked for while another is still waiting does nothing.
     platform::Routine Merge();
+    bool IsMerging() const { return mergeWaiting_; }
+
     void ApplySquareFormation();
     void ApplySquareLeftFormation();
     void ApplySquareRightFormation();
     void ApplyTriangleFormation();
     void ApplySplitFormation();
+
+    void StartRunning();
+    void StopRunning();
+
+    const std::vector<platform::Ref<platform::SceneObject>>& DetectedEnemies() const {
+        return detectedEnemies;
+    }
+    // DetectedEnemies with each entry's Enemy and world position resolved, made at most once
+    // a frame (enemies do not move during the frame's updates, so every soldier reads the same
+    // positions it would read itself).
+    const std::vector<EnemySighting>& EnemySightings();
+
+    bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
+    glm::vec3 FinalPosition() const { return finalPosition; }
+    EFormationType CurrentFormation() const { return currentFormation; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void OnGameState(GameState state);
+    void MoveForward();
+    void DetectFinishLine();
+    void FindEnemies();
+    void FinalRun();
+    void MoveToFinish();
+    void FinishPosition();
+    // A copy of `original` as the last child, started and named "Soldier_<sibling index>";
+    // nullptr when the copy has no Soldier.
+    Soldier* CreateSoldier(const platform::Ref<Soldier>& original);
+    void Republish();
+    platform::Transform& Carrier() const;
+    void SetTraceSources();
+
+    // Visits the living soldiers in child order.
+    template <typename Visit>
+    void ForEachSoldier(Visit&& visit) const;
+
+    std::vector<platform::Ref<platform::SceneObject>> detectedEnemies;
+    std::shared_ptr<TarskGameKit::Observer<GameState>> gameStateObserver;
+    bool isRunning = false;
+    glm::vec3 finalPosition{0.0f};
+
+    bool mergeWaiting_ = false;
+    // The Soldier of each child slot as last seen, so that a list needs no type search for
+    // children that have not changed.
+    mutable std::vector<platform::Ref<Soldier>> childSoldiers_;
+    std::vector<EnemySighting> sightings_;
+    long sightingsFrame_ = -1;
+    bool sightingsStale_ = true;
 };
 
 }  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Bullet: flies straight along its own forward axis. On touching an object tagged "Enemy" it
+// hits that enemy; on touching one tagged "Obstacle" it sets off the obstacle's reaction; in
+// both cases it is removed at once. Anything else it passes through. Untouched, it is removed
+// 2 seconds after it starts. Its object carries a trigger collider and the tag "Bullet".
+
+#include <string_view>
+
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Bullet : public platform::ComponentBase<Bullet> {
+public:
+    static constexpr std::string_view kTypeName = "Bullet";
+    static constexpr float kLifetimeSeconds = 2.0f;
+
+    // Authored: units per second.
+    float speed = 0.0f;
+    // Set by the gun that fires it.
+    int damage = 0;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        v("speed", speed);
+    }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnTriggerContact(platform::Collider& other) override;
+
+private:
+    platform::Routine Expire();
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/squad/Gun.h"
+
+#include "game/squad/Bullet.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+void Gun::OnEnable() {
+    time = timer;
+    extraTime = scene().random().Range(-kFirstOffset, kFirstOffset);
+}
+
+void Gun::OnUpdate() {
+    if (!isShooting) {
+        return;  // the countdown keeps its value until shooting resumes
+    }
+    time -= scene().time().deltaTime;
+    if (time + extraTime <= 0.0f) {
+        Fire();
+        time = timer;
+        extraTime = scene().random().Range(kLaterOffsetMin, kLaterOffsetMax);
+    }
+}
+
+void Gun::Fire() {
+    const platform::Transform& muzzle = *bulletPoint;
+    platform::SceneObject& copy =
+        scene().Instantiate(bulletTemplate->gameObject(), muzzle.position(), muzzle.rotation());
+    if (auto* bullet = copy.GetComponent<Bullet>()) {
+        bullet->damage = Damage;
+    }
+    muzzleFlash->Play();
+    ++totalFired_;
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// Gun: a soldier's weapon, on an object of its own below the soldier. While `isShooting` is
+// set (the soldier sets it every frame, true while it has a living enemy picked) it counts
+// down and fires one bullet from its muzzle each time the countdown runs out. The first shot
+// after the gun's object is switched on comes `timer` +- 0.1 seconds of shooting later, each
+// later one `timer` + 0.5 to 1.0 seconds after the previous; the countdown pauses while not
+// shooting.
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/squad/Bullet.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class Gun : public platform::ComponentBase<Gun> {
+public:
+    static constexpr std::string_view kTypeName = "Gun";
+    // Random offset of the first shot after switching on, and of every later one.
+    static constexpr float kFirstOffset = 0.1f;
+    static constexpr float kLaterOffsetMin = 0.5f;
+    static constexpr float kLaterOffsetMax = 1.0f;
+
+    // Authored.
+    platform::Ref<Bullet> bulletTemplate;
+    platform::Ref<platform::Transform> bulletPoint;  // position and direction of new bullets
+    platform::Ref<platform::ParticleEffect> muzzleFlash;
+    float timer = 0.0f;
+    int Damage = 0;
+
+    // Set every frame by the soldier.
+    bool isShooting = false;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        v("bulletTemplate", bulletTemplate);
+        v("bulletPoint", bulletPoint);
+        v("muzzleFlash", muzzleFlash);
+        v("timer", timer);
+        v("Damage", Damage);
+    }
+
+    float Countdown() const { return time; }
+    float ExtraTime() const { return extraTime; }
+    // Bullets fired by every gun since the program started.
+    static std::int64_t TotalFired() { return totalFired_; }
+
+protected:
+    void OnEnable() override;
+    void OnUpdate() override;
+
+private:
+    void Fire();
+
+    float time = 0.0f;
+    float extraTime = 0.0f;
+    static inline std::int64_t totalFired_ = 0;
+};
+
+}  // namespace game

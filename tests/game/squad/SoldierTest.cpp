@@ -1,0 +1,209 @@
+// Soldiers: the first second, hits and the two deaths, big soldiers' replacement, targeting
+// and aiming.
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/SquadFixture.h"
+#include "game/squad/SoldierExt.h"
+
+using game::GameState;
+
+namespace {
+
+class SoldierTest : public game_test::SquadFixture {
+protected:
+    void SetUp() override {
+        BuildSquad(3);
+        engine.Step();
+    }
+    // Makes the squad see the enemies in range this frame.
+    void Detect() {
+        manager->Play();
+        engine.Step();
+    }
+};
+
+TEST_F(SoldierTest, HitsInTheFirstSecondAreIgnored) {
+    game::Soldier& soldier = SoldierAt(0);
+    Run(0.9 - engine.time().time);
+    soldier.Hit(1);
+    EXPECT_EQ(soldier.CurrentHp(), 1);
+    soldier.Explode(true);
+    soldier.InstantDeath();
+    EXPECT_FALSE(soldier.IsDead());
+    Run(0.2);
+    soldier.Hit(1);
+    EXPECT_TRUE(soldier.IsDead());
+}
+
+TEST_F(SoldierTest, EachDeathLeavesItsMarks) {
+    struct Case {
+        const char* how;
+        int state;  // animator "State" afterwards; -1: removed at once
+    };
+    const std::vector<Case> cases = {{"front", 3}, {"wall", 4}, {"instant", -1}};
+    Run(1.1);
+    EnableTrace();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].how);
+        game::Soldier& soldier = SoldierAt(0);
+        auto object = soldier.gameObject().ref();
+        const std::string how = cases[i].how;
+        if (how == "front") {
+            soldier.Hit(1);  // hit points reached: an explosion from the front
+        } else if (how == "wall") {
+            soldier.Explode(false);
+        } else {
+            soldier.InstantDeath();
+        }
+        EXPECT_EQ(Soldiers().size(), 2 - i);
+        const auto death = TraceEvents("death").back();
+        EXPECT_EQ(death["who"], "soldier");
+        EXPECT_EQ(death["how"], how);
+        if (cases[i].state < 0) {
+            EXPECT_FALSE(object.IsPresent());
+            continue;
+        }
+        EXPECT_TRUE(soldier.IsDead());
+        EXPECT_FALSE(soldier.Collider->enabled());
+        EXPECT_FALSE(soldier.Gun->gameObject().activeSelf());
+        EXPECT_FALSE(soldier.IsAiming());
+        EXPECT_EQ(soldier.transform().parent(), nullptr);
+        EXPECT_FLOAT_EQ(soldier.transform().position().y, 0.2f);
+        EXPECT_EQ(soldier.Animator->GetInteger("State"), cases[i].state);
+        EXPECT_FALSE(soldier.Animator->GetBool("Shoot"));
+        EXPECT_EQ(soldier.ExplodeParticles->playCount(), 1);
+        Run(2.9);
+        EXPECT_TRUE(object.IsPresent());
+        Run(0.2);
+        EXPECT_FALSE(object.IsPresent());
+    }
+}
+
+TEST_F(SoldierTest, TheLastSmallSoldierReportsGameOverABigOneDoesNot) {
+    Run(1.1);
+    SoldierAt(0).Explode(true);
+    SoldierAt(0).Explode(true);
+    EXPECT_EQ(manager->GameState(), GameState::MENU);
+    manager->Merge();  // one soldier left: nothing to merge
+    Run(0.6);
+    manager->AddSoldiers(1);
+    Run(1.1);
+    manager->Merge();
+    Run(0.6);
+    ASSERT_EQ(Soldiers().size(), 1u);
+    auto* big = dynamic_cast<game::BigSoldier*>(Soldiers()[0]);
+    ASSERT_NE(big, nullptr);
+    big->Explode(true);  // leaves a small soldier behind
+    EXPECT_EQ(manager->GameState(), GameState::MENU);
+    ASSERT_EQ(Soldiers().size(), 1u);
+    Run(1.1);
+    Soldiers()[0]->Hit(1);
+    EXPECT_EQ(manager->GameState(), GameState::GAMEOVER);
+}
+
+TEST_F(SoldierTest, ABigSoldierIsReplacedExactlyOnItsSpot) {
+    Run(1.1);
+    manager->Merge();
+    Run(1.6);  // merged, and its formation move is over
+    auto* big = dynamic_cast<game::BigSoldier*>(Soldiers().back());
+    ASSERT_NE(big, nullptr);
+    big->transform().SetLocalPosition({1.5f, 0.0f, -2.0f});
+    EnableTrace();
+    big->Explode(false);
+    const auto list = Soldiers();
+    ASSERT_EQ(list.size(), 2u);
+    game::Soldier* replacement = list.back();
+    EXPECT_EQ(dynamic_cast<game::BigSoldier*>(replacement), nullptr);
+    EXPECT_EQ(replacement->transform().localPosition(), glm::vec3(1.5f, 0.0f, -2.0f));
+    EXPECT_EQ(replacement->gameObject().name(), "Soldier_2");
+    EXPECT_TRUE(replacement->IsInvincible());
+    EXPECT_EQ(big->transform().parent(), nullptr);
+    for (const auto& renderer : big->GetRenderers()) {
+        EXPECT_FALSE(renderer->enabled());
+    }
+    EXPECT_EQ(TraceEvents("death").back()["who"], "big");
+    Run(0.5);
+    EXPECT_EQ(replacement->transform().localPosition(), glm::vec3(1.5f, 0.0f, -2.0f));
+}
+
+TEST_F(SoldierTest, RenderersAreTheSoldiersOwnWithoutTheGuns) {
+    const game::Soldier& soldier = SoldierAt(0);
+    ASSERT_EQ(soldier.GetRenderers().size(), 1u);
+    EXPECT_EQ(&soldier.GetRenderers()[0]->gameObject(), &soldier.gameObject());
+}
+
+TEST_F(SoldierTest, RunningSetsTheAnimatorAndSwitchesTheGunOn) {
+    game::Soldier& soldier = SoldierAt(0);
+    EXPECT_FALSE(soldier.Gun->gameObject().activeSelf());  // not started yet
+    soldier.StartRunning(10.0f);
+    EXPECT_EQ(soldier.Animator->GetInteger("State"), 1);
+    EXPECT_FLOAT_EQ(soldier.Animator->GetFloat("RunSpeed"), 2.0f);
+    EXPECT_TRUE(soldier.Animator->GetBool("Shoot"));
+    EXPECT_TRUE(soldier.Gun->gameObject().activeSelf());
+    EXPECT_TRUE(soldier.IsAiming());
+    soldier.StopRunning();
+    EXPECT_EQ(soldier.Animator->GetInteger("State"), 0);
+    EXPECT_TRUE(soldier.Gun->gameObject().activeSelf());
+}
+
+TEST_F(SoldierTest, TheNearestLivingEnemyIsPickedTheFirstOnATie) {
+    game::Soldier& soldier = SoldierAt(0);
+    const glm::vec3 at = soldier.transform().position();
+    auto& dead = AddEnemy(at + glm::vec3(0.0f, 0.0f, 2.0f), 1);
+    auto& left = AddEnemy(at + glm::vec3(-4.0f, 0.0f, 3.0f));
+    auto& right = AddEnemy(at + glm::vec3(4.0f, 0.0f, 3.0f));
+    engine.Step();
+    dead.Hit(1);
+    Detect();
+    const auto& detected = squad->DetectedEnemies();
+    ASSERT_EQ(detected.size(), 3u);
+    // Whichever of the two the search listed first is the one aimed at.
+    const auto first = std::find_if(detected.begin(), detected.end(), [&](auto& e) {
+        return e.Get() == &left.gameObject() || e.Get() == &right.gameObject();
+    });
+    const glm::vec3 expected = (*first)->transform().position();
+    EXPECT_EQ(soldier.LookAtPoint->position(), expected);
+    EXPECT_TRUE(soldier.Gun->isShooting);
+}
+
+TEST_F(SoldierTest, WithoutALivingEnemyTheGunStopsAndTheAimReturns) {
+    game::Soldier& soldier = SoldierAt(0);
+    const glm::vec3 start = soldier.LookAtPoint->localPosition();
+    auto& enemy = AddEnemy(soldier.transform().position() + glm::vec3(0.0f, 0.0f, 6.0f), 1);
+    Detect();
+    ASSERT_TRUE(soldier.Gun->isShooting);
+    EXPECT_NE(soldier.LookAtPoint->localPosition(), start);
+    enemy.Hit(1);
+    engine.Step();
+    EXPECT_FALSE(soldier.Gun->isShooting);
+    EXPECT_EQ(soldier.LookAtPoint->localPosition(), start);
+}
+
+TEST_F(SoldierTest, TheSpineLooksAtTheAimPointTurnedByTheOffset) {
+    game::Soldier& soldier = SoldierAt(0);
+    AddEnemy(soldier.transform().position() + glm::vec3(3.0f, 0.0f, 8.0f));
+    Detect();
+    engine.Step();
+    platform::Transform* spine = soldier.Animator->GetBoneTransform(platform::HumanBone::Spine);
+    auto& probe = engine.scene().CreateObject("Probe");
+    probe.transform().SetPosition(spine->position());
+    probe.transform().LookAt(soldier.LookAtPoint->position());
+    const glm::quat expected =
+        probe.transform().rotation() * platform::QuatFromEuler({0.0f, 52.0f, 0.0f});
+    EXPECT_GT(std::abs(glm::dot(spine->rotation(), expected)), 0.9999f);
+}
+
+TEST_F(SoldierTest, FilterSmallSoldiersKeepsSmallAndEmptyEntriesInOrder) {
+    Run(1.1);
+    manager->AddSoldiers(1);
+    manager->Merge();
+    Run(0.6);
+    const auto list = Soldiers();  // the young one that survived, then two big ones
+    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(dynamic_cast<game::BigSoldier*>(list[0]), nullptr);
+    const game::SoldierList mixed = {list[1], list[0], nullptr, list[2], list[0]};
+    EXPECT_EQ(game::SoldierExt::FilterSmallSoldiers(mixed),
+              (game::SoldierList{list[0], nullptr, list[0]}));
+}
+
+}  // namespace
