@@ -5,6 +5,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Components.h"
+#include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
@@ -130,6 +131,7 @@ int Application::RunHeadless() {
     engine.InstallService<platform::Resources>(resources);
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
+    BindGameActions(input);
 
     try {
         engine.LoadSceneNow(0);

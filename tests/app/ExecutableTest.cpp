@@ -121,13 +121,13 @@ TEST(Executable, InputScriptActionsAreTracedAndABadLineIsAnError) {
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[0]["action"], "play");
     EXPECT_NEAR(inputs[0]["t"].get<double>(), 0.5, 1.0 / 60);
-    // No handler is bound yet: one warning for both.
-    int warnings = 0;
+    // "play" is bound to the controller: the run starts, and nothing warns of a missing handler.
+    const auto states = Events(lines, "state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front()["state"], "GAME");
     for (const auto& log : Events(lines, "log")) {
-        warnings +=
-            log["text"].get<std::string>().find("\"play\" has no handler") != std::string::npos;
+        EXPECT_EQ(log["text"].get<std::string>().find("has no handler"), std::string::npos);
     }
-    EXPECT_EQ(warnings, 1);
 
     const fs::path bad = scratch.Write("bad.txt", "0 play\n\n2 formation CIRCLE\n");
     run =

@@ -26,7 +26,7 @@ namespace game_test {
 inline constexpr int kSoldierLayer = 8;
 inline constexpr int kEnemyLayer = 9;
 inline constexpr int kFinishLayer = 10;
-inline constexpr int kBulletLayer = 11;
+inline constexpr int kBulletLayer = 12;
 
 class SquadFixture : public GameFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "game/encounters/Enemy.h"
 #include "game/squad/Formation.h"
 #include "game/squad/FormationType.h"
+#include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
@@ -89,7 +90,7 @@ void Squad::AddSoldiers(int amount) {
         for (int i = 0; i < amount; ++i) {
             created += CreateSoldier(soldierTemplate) != nullptr ? 1 : 0;
         }
-        platform::TraceEvent("spawn", {{"who", "soldier"}, {"count", created}});
+        platform::TraceEvent("recruit", {{"who", "soldier"}, {"count", created}});
     } else {
         for (int i = 0; i < -amount; ++i) {
             const SoldierList list = GetSoldiers();
@@ -109,7 +110,7 @@ void Squad::AddSoldiers(int amount) {
 void Squad::AddSoldierAtPosition(glm::vec3 localPosition) {
     if (Soldier* soldier = CreateSoldier(soldierTemplate)) {
         soldier->transform().SetLocalPosition(localPosition);
-        platform::TraceEvent("spawn", {{"who", "soldier"}, {"count", 1}});
+        platform::TraceEvent("recruit", {{"who", "soldier"}, {"count", 1}});
     }
     if (GameManager* manager = GameManager::Instance()) {
         manager->onSoldiersUpdate();
@@ -153,7 +154,7 @@ platform::Routine Squad::Merge() {
         for (std::size_t i = 0; i < pairs; ++i) {
             created += CreateSoldier(soldierBigTemplate) != nullptr ? 1 : 0;
         }
-        platform::TraceEvent("spawn", {{"who", "big"}, {"count", created}});
+        platform::TraceEvent("recruit", {{"who", "big"}, {"count", created}});
     }
     Republish();
 }
@@ -351,6 +352,7 @@ void Squad::SetTraceSources() {
         const Squad* squad = self.Get();
         return squad ? static_cast<int>(squad->GetSoldiers().size()) : 0;
     });
+    trace->SetBulletCountSource([] { return static_cast<long>(Gun::TotalFired()); });
     trace->SetEnemyCountSource([self] {
         const Squad* squad = self.Get();
         if (squad == nullptr) {

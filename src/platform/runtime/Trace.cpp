@@ -79,10 +79,14 @@ void Trace::AfterFrame() {
     while (ticksWritten_ < seconds) {
         ++ticksWritten_;
         const glm::vec3 squad = squadPosition_ ? squadPosition_() : glm::vec3(0.0f);
-        Write("tick",
-              {{"squad", {Rounded(squad.x, 1e3), Rounded(squad.y, 1e3), Rounded(squad.z, 1e3)}},
-               {"soldiers", soldierCount_ ? soldierCount_() : 0},
-               {"enemies", enemyCount_ ? enemyCount_() : 0}});
+        Fields fields = {
+            {"squad", {Rounded(squad.x, 1e3), Rounded(squad.y, 1e3), Rounded(squad.z, 1e3)}},
+            {"soldiers", soldierCount_ ? soldierCount_() : 0},
+            {"enemies", enemyCount_ ? enemyCount_() : 0}};
+        if (bulletCount_) {
+            fields["bullets"] = bulletCount_();
+        }
+        Write("tick", fields);
     }
 }
 
@@ -94,6 +98,10 @@ void Trace::SetSoldierCountSource(std::function<int()> source) {
 }
 void Trace::SetEnemyCountSource(std::function<int()> source) {
     enemyCount_ = std::move(source);
+}
+
+void Trace::SetBulletCountSource(std::function<long()> source) {
+    bulletCount_ = std::move(source);
 }
 
 }  // namespace platform

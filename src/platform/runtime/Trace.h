@@ -48,6 +48,8 @@ public:
     void SetSquadPositionSource(std::function<glm::vec3()> source);
     void SetSoldierCountSource(std::function<int()> source);
     void SetEnemyCountSource(std::function<int()> source);
+    // Bullets fired so far; the tick reports them as "bullets" once this is set.
+    void SetBulletCountSource(std::function<long()> source);
 
 private:
     Engine* engine_ = nullptr;
@@ -57,6 +59,7 @@ private:
     std::function<glm::vec3()> squadPosition_;
     std::function<int()> soldierCount_;
     std::function<int()> enemyCount_;
+    std::function<long()> bulletCount_;
 };
 
 // What game code calls: Trace::Emit on the current engine's trace.
