@@ -18,10 +18,15 @@ void OnGlfwError(int /*code*/, const char* description) {
     LastGlfwError() = description != nullptr ? description : "unknown error";
 }
 
-// GLFW is set up with the first window and shut down with the last.
-int& OpenWindows() {
-    static int count = 0;
-    return count;
+// GLFW is set up with the first window and stays up until the process ends: shutting it down
+// unloads the GL driver, which gains nothing between two windows and leaves the driver's own
+// allocations unattributable to leak checkers.
+bool StartGlfw() {
+    static bool started = false;
+    if (!started) {
+        started = glfwInit() == GLFW_TRUE;
+    }
+    return started;
 }
 
 bool Named(const char* variable) {
@@ -40,7 +45,7 @@ Window::Window(const WindowOptions& options) {
         throw WindowError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     }
     glfwSetErrorCallback(OnGlfwError);
-    if (OpenWindows() == 0 && glfwInit() != GLFW_TRUE) {
+    if (!StartGlfw()) {
         throw WindowError("cannot start GLFW: " + LastGlfwError());
     }
     glfwDefaultWindowHints();
@@ -54,13 +59,9 @@ Window::Window(const WindowOptions& options) {
     handle_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height),
                                options.title.c_str(), nullptr, nullptr);
     if (handle_ == nullptr) {
-        if (OpenWindows() == 0) {
-            glfwTerminate();
-        }
         throw WindowError("cannot open a window with an OpenGL 3.3 core context: " +
                           LastGlfwError());
     }
-    ++OpenWindows();
     glfwSetWindowUserPointer(handle_, this);
     glfwSetMouseButtonCallback(handle_, OnMouseButton);
     glfwSetCursorPosCallback(handle_, OnCursor);
@@ -70,9 +71,6 @@ Window::Window(const WindowOptions& options) {
 
 Window::~Window() {
     glfwDestroyWindow(handle_);
-    if (--OpenWindows() == 0) {
-        glfwTerminate();
-    }
 }
 
 bool Window::ShouldClose() const {
