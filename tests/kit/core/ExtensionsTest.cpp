@@ -164,7 +164,11 @@ TEST(ObjectExtensions, CallbacksFollowThePlainNullTest) {
     int* present = &value;
     int* missing = nullptr;
     std::string calls;
-    NotNull(present, [&](int* p) { calls += "n" + std::to_string(*p); });
+    // Appended in two steps: GCC 12 at -O3 warns wrongly (-Wrestrict) on "n" + to_string.
+    NotNull(present, [&](int* p) {
+        calls += 'n';
+        calls += std::to_string(*p);
+    });
     NotNull(missing, [&] { calls += "!"; });
     NotNullOrElse(
         missing, [&] { calls += "!"; }, [&] { calls += "e"; });
