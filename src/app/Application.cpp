@@ -7,12 +7,16 @@
 #include "app/Components.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
+#include "app/Screenshot.h"
+#include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/SceneList.h"
+#include "platform/device/Window.h"
+#include "platform/render/Image.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputActions.h"
 #include "platform/runtime/Trace.h"
@@ -44,18 +48,22 @@ int Application::Run() {
         out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
         return 0;
     }
-    if (line_.screenshotFile) {
-        err_ << "squadrush: --screenshot is not available yet\n";
-        return 2;
-    }
     if (line_.generateLevel) {
         return RunGenerateLevel();
     }
-    if (!line_.headless) {
-        err_ << "squadrush: window mode is not available yet (try --headless)\n";
-        return 2;
+    if (line_.screenshotFile && !platform::DisplayAvailable()) {
+        err_ << "squadrush: --screenshot needs a display for OpenGL (none is set; try xvfb-run)\n";
+        return 1;
     }
-    return RunHeadless();
+    // A screenshot is a headless run that draws its last frame.
+    if (line_.headless || line_.screenshotFile) {
+        return RunGame(false);
+    }
+    if (!platform::DisplayAvailable()) {
+        err_ << "squadrush: no display found: playing headless with the autopilot\n";
+        return RunGame(false);
+    }
+    return RunGame(true);
 }
 
 std::optional<fs::path> Application::ContentFolder() {
@@ -92,7 +100,7 @@ long Application::FramesToRun() const {
     return static_cast<long>(std::ceil(seconds / platform::Time::kFixedStep - 1e-6));
 }
 
-int Application::RunHeadless() {
+int Application::RunGame(bool inWindow) {
     std::vector<platform::InputAction> script;
     if (line_.inputFile) {
         try {
@@ -144,20 +152,38 @@ int Application::RunHeadless() {
             autopilot.emplace();
         }
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
-        for (long frame = 0; frame < frames; ++frame) {
+        auto dispatchDue = [&] {
+            for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
+                platform::Trace::Emit("input",
+                                      {{"action", script[next].name}, {"args", script[next].args}});
+                input.Dispatch(script[next], engine.log());
+            }
+        };
+        if (inWindow) {
+            // The player plays: no autopilot, real time until the window closes.
+            autopilot.reset();
+            RunWindow(engine,
+                      {(*content / "sprites").string(), dispatchDue, [&] { trace.AfterFrame(); }});
+        }
+        for (long frame = 0; !inWindow && frame < frames; ++frame) {
             if (autopilot) {
                 autopilot->BeforeFrame(engine);
                 if (untilTheEnd && autopilot->Finished()) {
                     break;
                 }
             }
-            for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
-                platform::Trace::Emit("input",
-                                      {{"action", script[next].name}, {"args", script[next].args}});
-                input.Dispatch(script[next], engine.log());
-            }
+            dispatchDue();
             engine.Step();
             trace.AfterFrame();
+        }
+        if (line_.screenshotFile) {
+            try {
+                TakeScreenshot(
+                    engine, {*line_.screenshotFile, 1080, 1920, (*content / "sprites").string()});
+            } catch (const platform::ImageError& error) {
+                err_ << "squadrush: --screenshot: " << error.what() << "\n";
+                return 2;
+            }
         }
         if (autopilot) {
             // stdout stays pure JSON lines with --trace.

@@ -5,8 +5,10 @@
 // data folder), every component type, the content folder's Resources and scene list; scene 0
 // is loaded and fixed 60 Hz frames run for --frames / --seconds, with the --input actions
 // dispatched when due (a script runs 10 s by default). Without --input the autopilot plays one
-// level to its end and prints a one-line summary. Exit codes: 0 done, 2 bad flags, content or input
-// file, 1 anything else.
+// level to its end and prints a one-line summary. --screenshot FILE: a headless run whose last
+// frame is drawn into FILE. Without --headless, on a display: the same game in a window,
+// stepped by real time until the window closes. Exit codes: 0 done, 2 bad flags, content or
+// input file, 1 anything else.
 
 #include <filesystem>
 #include <optional>
@@ -33,7 +35,8 @@ public:
     int Run();
 
 private:
-    int RunHeadless();
+    // Scene 0 headless at 60 Hz (then the --screenshot picture), or in a window in real time.
+    int RunGame(bool inWindow);
     // Refills the level sequence whose levelNumber is --generate-level and saves it.
     int RunGenerateLevel();
     // --level N: the first scene builds level N.

@@ -23,15 +23,6 @@ TEST(Executable, BadFlagsGiveUsageAndExitCodeTwo) {
               std::string::npos);
 }
 
-TEST(Executable, ModesStillToComeSayNotAvailableWithExitCodeTwo) {
-    Scratch scratch;
-    for (const std::string args : {"", "--screenshot a.png --seconds 1"}) {
-        auto run = RunSquadrush(args, scratch);
-        EXPECT_EQ(run.exitCode, 2) << args;
-        EXPECT_NE(run.err.find("not available yet"), std::string::npos) << args;
-    }
-}
-
 TEST(Executable, HeadlessTraceTicksEachSecondAndCountsLaunchesInThePrefsFile) {
     Scratch scratch;
     const fs::path prefs = scratch.path() / "prefs.json";

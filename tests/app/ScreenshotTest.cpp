@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/Screenshot.h"
+#include "app/SquadrushRun.h"
 #include "platform/device/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DemoScene.h"
@@ -109,6 +110,71 @@ TEST_F(ScreenshotTest, AnUnwritableFileIsAClearError) {
     } catch (const platform::ImageError& error) {
         EXPECT_NE(std::string(error.what()).find("shot.png"), std::string::npos);
     }
+}
+
+}  // namespace
+
+// The executable's picture and window modes, run as a player would.
+namespace {
+
+using namespace squadrush_test;
+
+// Runs the rest of a test as if no display were set.
+class NoDisplay {
+public:
+    NoDisplay() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (const char* value = std::getenv(name)) {
+                saved_.emplace_back(name, value);
+            }
+            ::unsetenv(name);
+        }
+    }
+    ~NoDisplay() {
+        for (const auto& [name, value] : saved_) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST(ExecutableScreenshot, WritesAPortraitPictureOfTheGameAtThatMoment) {
+    if (!platform::DisplayAvailable()) {
+        GTEST_SKIP() << "no display";
+    }
+    Scratch scratch;
+    const fs::path shot = scratch.path() / "shot.png";
+    const auto run = RunSquadrush("--screenshot " + shot.string() + " --seconds 1 --prefs " +
+                                      (scratch.path() / "prefs.json").string(),
+                                  scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const platform::Image image = platform::LoadImage(shot.string());
+    EXPECT_EQ(image.width, 1080);
+    EXPECT_EQ(image.height, 1920);
+
+    const auto bad =
+        RunSquadrush("--screenshot " + (scratch.path() / "no" / "x.png").string() +
+                         " --seconds 0 --prefs " + (scratch.path() / "prefs.json").string(),
+                     scratch);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("x.png"), std::string::npos) << bad.err;
+}
+
+TEST(ExecutableScreenshot, WithoutADisplayPicturesFailClearlyAndTheWindowGivesWayToHeadless) {
+    Scratch scratch;
+    const NoDisplay noDisplay;
+    const std::string prefs = " --prefs " + (scratch.path() / "prefs.json").string();
+    const auto shot = RunSquadrush(
+        "--screenshot " + (scratch.path() / "s.png").string() + " --seconds 1" + prefs, scratch);
+    EXPECT_EQ(shot.exitCode, 1);
+    EXPECT_NE(shot.err.find("--screenshot needs a display"), std::string::npos) << shot.err;
+    EXPECT_FALSE(fs::exists(scratch.path() / "s.png"));
+
+    const auto window = RunSquadrush("--seconds 1" + prefs, scratch);
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_NE(window.err.find("no display found: playing headless"), std::string::npos);
 }
 
 }  // namespace
