@@ -7,6 +7,7 @@
 #include "app/Components.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
+#include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
@@ -17,6 +18,7 @@
 #include "platform/content/SceneList.h"
 #include "platform/device/Window.h"
 #include "platform/render/Image.h"
+#include "platform/render/ScreenInfo.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputActions.h"
 #include "platform/runtime/Trace.h"
@@ -141,6 +143,17 @@ int Application::RunGame(bool inWindow) {
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
 
+    try {
+        if (line_.screenshotFile) {
+            SetUpScreen(engine, ScreenshotRequest::kWidth, ScreenshotRequest::kHeight);
+        } else {
+            SetUpScreen(engine, platform::ScreenInfo::kDefaultWidth,
+                        platform::ScreenInfo::kDefaultHeight);
+        }
+    } catch (const platform::InsetsError& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
     try {
         engine.LoadSceneNow(0);
         ApplyStartLevel();

@@ -8,9 +8,13 @@
 namespace app {
 
 struct ScreenshotRequest {
+    // A portrait phone screen.
+    static constexpr int kWidth = 1080;
+    static constexpr int kHeight = 1920;
+
     std::string file;
-    int width = 1080;  // a portrait phone screen
-    int height = 1920;
+    int width = kWidth;
+    int height = kHeight;
     std::string spriteDirectory;  // the content's sprites folder
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/device/SafeAreaSetting.h"
 #include "platform/device/Window.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/PointerState.h"
@@ -15,9 +14,6 @@ namespace app {
 void RunWindow(platform::Engine& engine, const WindowRun& run) {
     auto& screen = engine.Service<platform::ScreenInfo>();
     auto& pointer = engine.Service<platform::PointerState>();
-    if (auto insets = platform::SafeAreaFromEnvironment()) {
-        screen.SetSafeAreaInsets(*insets);
-    }
     platform::Window window;
     platform::gl::GlRenderer renderer({run.spriteDirectory,
                                        std::string(platform::GlyphAtlas::kDefaultFont),

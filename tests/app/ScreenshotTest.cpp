@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "app/Screenshot.h"
@@ -12,7 +13,13 @@
 #include "platform/device/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DemoScene.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/OffscreenTarget.h"
 #include "platform/runtime/Engine.h"
 
 namespace {
@@ -110,6 +117,87 @@ TEST_F(ScreenshotTest, AnUnwritableFileIsAClearError) {
     } catch (const platform::ImageError& error) {
         EXPECT_NE(std::string(error.what()).find("shot.png"), std::string::npos);
     }
+}
+
+}  // namespace
+
+// Drawing with the GPU itself: one draw call a batch, and the GLSL valid for WebGL2 too.
+namespace {
+
+class GpuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::DisplayAvailable()) {
+            GTEST_SKIP() << "no display";
+        }
+        platform::WindowOptions options;
+        options.visible = false;
+        context.emplace(options);
+    }
+    std::optional<platform::Window> context;
+};
+
+TEST_F(GpuTest, DrawCallsStayTheSameFromAHundredToAThousandSoldiers) {
+    platform::gl::GlRenderer renderer;
+    platform::gl::OffscreenTarget target(270, 480, 0);
+    int calls[2] = {0, 0};
+    const int soldiers[2] = {100, 1000};
+    for (int i = 0; i < 2; ++i) {
+        platform::Engine engine;
+        platform::BuildDemoScene(engine.scene(), soldiers[i]);
+        engine.Step();
+        platform::FrameBuilder builder(&renderer.atlas());
+        const platform::RenderFrame& frame = builder.Build(engine.scene(), 270, 480);
+        target.Bind();
+        renderer.Draw(frame, 270, 480);
+        calls[i] = renderer.lastDrawCalls();
+        EXPECT_EQ(calls[i], frame.DrawCalls());
+    }
+    EXPECT_EQ(calls[0], calls[1]);
+}
+
+TEST_F(GpuTest, TheShadersCompileAsGlslEs300ForTheWeb) {
+    platform::gl::GlRendererOptions options;
+    options.dialect = platform::gl::ShaderDialect::Web;
+    EXPECT_NO_THROW(platform::gl::GlRenderer{options});
+}
+
+TEST_F(GpuTest, ARunTimeMeshIsDrawnAndABrokenOneIsReportedOnce) {
+    platform::Engine engine;
+    platform::LogCapture capture;
+    engine.log().SetConsole(false);
+    engine.log().AddSink([&](platform::LogLevel level, const std::string& text) {
+        capture.lines.push_back({level, text});
+    });
+    platform::gl::GlRendererOptions options;
+    options.log = &engine.log();
+    platform::gl::GlRenderer renderer(options);
+    auto& camera = engine.scene().CreateObject("Camera");
+    camera.transform().SetPosition({0, 0, -3});
+    camera.AddComponent<platform::Camera>();
+    auto good =
+        std::make_shared<platform::Mesh>(platform::MakeProceduralMesh(platform::MeshKind::Box));
+    auto broken = std::make_shared<platform::Mesh>("Shard");
+    broken->SetVertices({{0, 0, 0}});
+    broken->SetTriangles(0, {0, 1, 2});
+    engine.scene().CreateObject("Piece").AddComponent<platform::MeshRenderer>().SetMesh(good);
+    engine.scene().CreateObject("Shard").AddComponent<platform::MeshRenderer>().SetMesh(broken);
+    auto& sprite = engine.scene().CreateObject("Icon").AddComponent<platform::SpriteRenderer>();
+    sprite.sprite = "NoSuchPicture";
+
+    platform::gl::OffscreenTarget target(64, 64, 0);
+    platform::FrameBuilder builder(&renderer.atlas());
+    for (int frame = 0; frame < 3; ++frame) {
+        target.Bind();
+        EXPECT_NO_THROW(renderer.Draw(builder.Build(engine.scene(), 64, 64), 64, 64));
+    }
+    // The box fills the middle of the picture in its colour (white, lit).
+    const platform::Image image = target.Read();
+    const std::uint8_t* middle = image.Pixel(32, 32);
+    EXPECT_GT(middle[0], 150);
+    EXPECT_EQ(capture.Count(platform::LogLevel::Warning), 2);
+    EXPECT_TRUE(capture.Contains("'Shard'"));
+    EXPECT_TRUE(capture.Contains("NoSuchPicture"));
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ Window::Window(const WindowOptions& options) {
     glfwSetWindowUserPointer(handle_, this);
     glfwSetMouseButtonCallback(handle_, OnMouseButton);
     glfwSetCursorPosCallback(handle_, OnCursor);
+    glfwSetKeyCallback(handle_, OnKey);
     glfwMakeContextCurrent(handle_);
     glfwSwapInterval(options.vsync ? 1 : 0);
 }
@@ -133,6 +134,12 @@ void Window::OnCursor(GLFWwindow* handle, double x, double y) {
     auto* window = static_cast<Window*>(glfwGetWindowUserPointer(handle));
     if (window != nullptr && window->pointer_ != nullptr) {
         window->pointer_->Move(window->ToPixels(x, y));
+    }
+}
+
+void Window::OnKey(GLFWwindow* handle, int key, int /*scancode*/, int action, int /*mods*/) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
+        glfwSetWindowShouldClose(handle, GLFW_TRUE);
     }
 }
 

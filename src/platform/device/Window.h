@@ -1,7 +1,7 @@
 #pragma once
 // Window: a GLFW window with an OpenGL 3.3 core context, portrait by default and resizable,
-// that reports its pointer and size to the engine's PointerState and ScreenInfo. A hidden one
-// serves as the context for pictures drawn offscreen.
+// that reports its pointer and size to the engine's PointerState and ScreenInfo; Escape closes
+// it. A hidden one serves as the context for pictures drawn offscreen.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -52,6 +52,7 @@ public:
 private:
     static void OnMouseButton(GLFWwindow* handle, int button, int action, int mods);
     static void OnCursor(GLFWwindow* handle, double x, double y);
+    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
     glm::vec2 ToPixels(double x, double y) const;
 
     GLFWwindow* handle_ = nullptr;     // owned: destroyed with the window
