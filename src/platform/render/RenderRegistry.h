@@ -2,7 +2,8 @@
 // RenderRegistry: the scene's active render components by kind, kept up to date by the
 // components themselves (listed on enable, unlisted on disable), so that building a frame walks
 // only what is drawn instead of every component of the scene. Reached as
-// scene.System<RenderRegistry>().
+// scene.System<RenderRegistry>(). A component deriving from one of them that overrides
+// OnEnable or OnDisable calls the base's first.
 
 #include <cstddef>
 #include <vector>
