@@ -35,9 +35,11 @@ Tween& Tweens::Add(Transform& target, Tween::Kind kind, float duration) {
     auto tween = std::make_unique<Tween>();
     tween->kind_ = kind;
     tween->target_ = target.gameObject().weak_from_this();
+    tween->targetKey_ = &target.gameObject();
     tween->duration_ = std::max(0.0f, duration);
     tween->fromPosition_ = kind == Tween::Kind::Move ? target.position() : target.localPosition();
     tween->fromRotation_ = kind == Tween::Kind::Rotate ? target.rotation() : target.localRotation();
+    byObject_[tween->targetKey_].push_back(tween.get());
     tweens_.push_back(std::move(tween));
     return *tweens_.back();
 }
@@ -67,8 +69,14 @@ Tween& Tweens::LocalRotate(Transform& target, glm::vec3 eulerDegrees, float dura
 }
 
 int Tweens::Cancel(const SceneObject& object) {
+    const auto found = byObject_.find(&object);
+    if (found == byObject_.end()) {
+        return 0;
+    }
     int count = 0;
-    for (auto& t : tweens_) {
+    for (Tween* t : found->second) {
+        // The address may have been reused by a new object since a removed one's tween was
+        // indexed: only tweens of this very object count.
         if (!t->cancelled_ && t->target_.lock().get() == &object) {
             t->cancelled_ = true;
             ++count;
@@ -78,9 +86,30 @@ int Tweens::Cancel(const SceneObject& object) {
 }
 
 int Tweens::CountFor(const SceneObject& object) const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-        return !t->cancelled_ && t->target_.lock().get() == &object;
-    }));
+    const auto found = byObject_.find(&object);
+    if (found == byObject_.end()) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(
+        found->second.begin(), found->second.end(),
+        [&](const Tween* t) { return !t->cancelled_ && t->target_.lock().get() == &object; }));
+}
+
+void Tweens::EraseEnded() {
+    for (const auto& t : tweens_) {
+        if (!t->cancelled_) {
+            continue;
+        }
+        const auto found = byObject_.find(t->targetKey_);
+        if (found == byObject_.end()) {
+            continue;
+        }
+        std::erase(found->second, t.get());
+        if (found->second.empty()) {
+            byObject_.erase(found);
+        }
+    }
+    std::erase_if(tweens_, [](const auto& t) { return t->cancelled_; });
 }
 
 void Tweens::Update(float deltaTime, Log* log) {
@@ -133,7 +162,7 @@ void Tweens::Update(float deltaTime, Log* log) {
             }
         }
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->cancelled_; });
+    EraseEnded();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -36,6 +37,7 @@ private:
     enum class Kind { Move, LocalMove, Rotate, LocalRotate };
     Kind kind_ = Kind::Move;
     std::weak_ptr<SceneObject> target_;
+    const SceneObject* targetKey_ = nullptr;  // the target's address, for the index
     glm::vec3 fromPosition_{0.0f}, toPosition_{0.0f};
     glm::quat fromRotation_{1, 0, 0, 0}, toRotation_{1, 0, 0, 0};
     float duration_ = 0.0f;
@@ -62,11 +64,19 @@ public:
 
     // Advances every tween by the frame's (scaled) delta time; completes those that reach 1.
     void Update(float deltaTime, Log* log);
-    void Clear() { tweens_.clear(); }
+    void Clear() {
+        tweens_.clear();
+        byObject_.clear();
+    }
 
 private:
     Tween& Add(Transform& target, Tween::Kind kind, float duration);
+    // Drops the finished and cancelled tweens, from the list and from the index.
+    void EraseEnded();
     std::vector<std::unique_ptr<Tween>> tweens_;
+    // The tweens of each object, so that cancelling or counting one object's tweens does not
+    // walk them all (a squad re-laid out cancels one move per soldier).
+    std::unordered_map<const SceneObject*, std::vector<Tween*>> byObject_;
 };
 
 }  // namespace platform
