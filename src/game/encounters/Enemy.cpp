@@ -65,24 +65,26 @@ void Enemy::OnUpdate() {
 
 void Enemy::FindTargetRunner() {
     const glm::vec3 at = transform().position();
-    const auto usable = [](const Soldier* soldier) -> std::optional<glm::vec3> {
-        if (soldier == nullptr || soldier->IsDead()) {
-            return std::nullopt;
-        }
-        return soldier->transform().position();
-    };
-    SoldierList candidates;
+    Soldier* best = nullptr;
     if (DetectionDistance > 0.0f) {
         auto& physics = scene().System<platform::PhysicsWorld>();
+        Squad::Sightings<Soldier> candidates;
         for (platform::Collider* collider :
              physics.OverlapSphere(at, DetectionDistance, SoldierLayer)) {
-            candidates.push_back(collider->gameObject().GetComponent<Soldier>());
+            Soldier* soldier = collider->gameObject().GetComponent<Soldier>();
+            if (soldier != nullptr && !soldier->IsDead()) {
+                candidates.add(soldier, soldier->transform().position());
+            }
         }
+        const auto pick = NearestIndex(candidates.positions, at);
+        best = pick ? candidates.targets[*pick] : nullptr;
     } else {
-        candidates = squad->GetSoldiers();
+        const auto& soldiers = squad->SoldierSightings();
+        const auto pick = NearestIndex(soldiers.positions, at);
+        best = pick ? soldiers.targets[*pick] : nullptr;
     }
-    if (const auto pick = PickNearest(candidates, at, usable)) {
-        targetSoldier = platform::MakeRef(*candidates[*pick]);
+    if (best != nullptr) {
+        targetSoldier = platform::MakeRef(*best);
         StartMoving();
     } else {
         targetSoldier = nullptr;

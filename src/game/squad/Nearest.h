@@ -1,32 +1,29 @@
 #pragma once
-// PickNearest: the target choice soldiers and enemies share. Walks the candidates in order,
-// skips the unusable ones, and keeps the first of the closest: a later candidate replaces the
-// best only when it is strictly closer, so on a tie the earlier one stays.
+// NearestIndex: the target choice soldiers and enemies share. The first of the closest
+// positions wins: a later one replaces the best only when it is strictly closer, so on a tie
+// the earlier one stays.
 
 #include <glm/glm.hpp>
-#include <limits>
 #include <optional>
+#include <vector>
 
 namespace game {
 
-// `positionOf(candidate)` returns std::optional<glm::vec3>: nullopt skips the candidate.
-// Returns the index of the pick, or nullopt when no candidate was usable.
-template <typename Range, typename PositionOf>
-std::optional<std::size_t> PickNearest(const Range& candidates, glm::vec3 from,
-                                       PositionOf&& positionOf) {
-    std::optional<std::size_t> best;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    std::size_t index = 0;
-    for (const auto& candidate : candidates) {
-        if (const std::optional<glm::vec3> position = positionOf(candidate)) {
-            const glm::vec3 d = *position - from;
-            const float distance = glm::dot(d, d);
-            if (!best || distance < bestDistance) {
-                best = index;
-                bestDistance = distance;
-            }
+// The index of the position nearest to `from`, or nullopt for an empty list.
+inline std::optional<std::size_t> NearestIndex(const std::vector<glm::vec3>& positions,
+                                               glm::vec3 from) {
+    if (positions.empty()) {
+        return std::nullopt;
+    }
+    std::size_t best = 0;
+    float bestDistance = 0.0f;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const glm::vec3 d = positions[i] - from;
+        const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (i == 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
         }
-        ++index;
     }
     return best;
 }

@@ -80,19 +80,8 @@ void Soldier::PickTarget() {
     Squad* squad = Squad::Instance();
     if (squad != nullptr) {
         const auto& sightings = squad->EnemySightings();
-        const auto pick =
-            PickNearest(sightings, transform().position(),
-                        [](const Squad::EnemySighting& s) -> std::optional<glm::vec3> {
-                            if (!s.object) {
-                                return std::nullopt;
-                            }
-                            if (const Enemy* enemy = s.enemy.Get(); enemy && enemy->IsDead()) {
-                                return std::nullopt;
-                            }
-                            return s.position;
-                        });
-        if (pick) {
-            LookAtPoint->SetPosition(sightings[*pick].position);
+        if (const auto pick = NearestIndex(sightings.positions, transform().position())) {
+            LookAtPoint->SetPosition(sightings.positions[*pick]);
             Gun->isShooting = true;
             return;
         }
@@ -106,9 +95,13 @@ void Soldier::OnLateUpdate() {
     if (!rotationPermission || spine == nullptr) {
         return;
     }
+    if (rotationOffset != offsetAngles_) {
+        offsetAngles_ = rotationOffset;
+        offsetRotation_ = platform::QuatFromEuler(rotationOffset);
+    }
     spine->LookAt(LookAtPoint->position(), glm::vec3(0.0f, 1.0f, 0.0f));
     // Turning the world rotation on the right is the same turn on the local rotation.
-    spine->SetLocalRotation(spine->localRotation() * platform::QuatFromEuler(rotationOffset));
+    spine->SetLocalRotation(spine->localRotation() * offsetRotation_);
 }
 
 // ---- running ------------------------------------------------------------------------------
@@ -161,6 +154,9 @@ void Soldier::Hit(int damage) {
 
 void Soldier::StopFighting() {
     currentHp = 0;
+    if (Squad* squad = Squad::Instance()) {
+        squad->OnSoldierDied();
+    }
     Collider->SetEnabled(false);
     Gun->gameObject().SetActive(false);
     if (platform::Animator* animator = Animator.Get()) {

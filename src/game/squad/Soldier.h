@@ -101,6 +101,10 @@ protected:
 
 private:
     void PickTarget();
+
+    // rotationOffset as a rotation, made again whenever the angles change.
+    glm::vec3 offsetAngles_{0.0f};
+    glm::quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class BigSoldier : public platform::ComponentBase<BigSoldier, Soldier> {

@@ -74,6 +74,7 @@ Soldier* Squad::CreateSoldier(const platform::Ref<Soldier>& original) {
     }
     soldier->StartRunning(moveSpeed);
     copy.SetName("Soldier_" + std::to_string(copy.transform().GetSiblingIndex()));
+    soldierSightingsStale_ = true;
     return soldier;
 }
 
@@ -276,6 +277,7 @@ void Squad::MoveForward() {
     platform::Transform& carrier = Carrier();
     const float step = moveSpeed * scene().time().deltaTime;
     carrier.SetPosition(carrier.position() + glm::vec3(0.0f, 0.0f, 1.0f) * step);
+    soldierSightingsStale_ = true;
 }
 
 void Squad::DetectFinishLine() {
@@ -293,26 +295,40 @@ void Squad::FindEnemies() {
     for (platform::Collider* collider : found) {
         detectedEnemies.push_back(collider->gameObject().ref());
     }
-    sightingsStale_ = true;
+    enemySightingsStale_ = true;
 }
 
-const std::vector<Squad::EnemySighting>& Squad::EnemySightings() {
+const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
     const long frame = scene().time().frameCount;
-    if (sightingsStale_ || frame != sightingsFrame_) {
-        sightings_.clear();
+    if (enemySightingsStale_ || frame != enemySightingsFrame_) {
+        enemySightings_.clear();
         for (const auto& entry : detectedEnemies) {
             platform::SceneObject* object = entry.Get();
             if (object == nullptr) {
-                continue;  // removed: never a target again
+                continue;  // removed
             }
-            Enemy* enemy = object->GetComponent<Enemy>();
-            sightings_.push_back({entry, enemy ? platform::MakeRef(*enemy) : platform::Ref<Enemy>(),
-                                  object->transform().position()});
+            if (const Enemy* enemy = object->GetComponent<Enemy>(); enemy && enemy->IsDead()) {
+                continue;
+            }
+            enemySightings_.add(object, object->transform().position());
         }
-        sightingsFrame_ = frame;
-        sightingsStale_ = false;
+        enemySightingsFrame_ = frame;
+        enemySightingsStale_ = false;
     }
-    return sightings_;
+    return enemySightings_;
+}
+
+const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
+    const long frame = scene().time().frameCount;
+    if (soldierSightingsStale_ || frame != soldierSightingsFrame_) {
+        soldierSightings_.clear();
+        ForEachSoldier([&](Soldier* soldier) {
+            soldierSightings_.add(soldier, soldier->transform().position());
+        });
+        soldierSightingsFrame_ = frame;
+        soldierSightingsStale_ = false;
+    }
+    return soldierSightings_;
 }
 
 void Squad::FinalRun() {
@@ -327,6 +343,7 @@ void Squad::MoveToFinish() {
     const float left = glm::length(to);
     const float step = moveSpeed * scene().time().deltaTime;
     carrier.SetPosition(left <= step ? finalPosition : from + to / left * step);
+    soldierSightingsStale_ = true;
 }
 
 void Squad::FinishPosition() {
@@ -334,6 +351,7 @@ void Squad::FinishPosition() {
     glm::vec3 angles = transform().eulerAngles();
     angles.y = 180.0f;
     transform().SetEulerAngles(angles);
+    soldierSightingsStale_ = true;
     platform::TraceEvent("final_position", {{"position", Vec3Json(transform().position())}});
     GameManager::Instance()->FinalFight();
 }

@@ -37,11 +37,21 @@ public:
     // Radius of the finish-line test around the squad object.
     static constexpr float kFinishLineRadius = 1.0f;
 
-    // One entry of DetectedEnemies as the soldiers' target search reads it.
-    struct EnemySighting {
-        platform::Ref<platform::SceneObject> object;
-        platform::Ref<Enemy> enemy;  // unset when the object carries no Enemy
-        glm::vec3 position{0.0f};    // world position, read once per frame
+    // What a target search reads: candidates in order with their world positions, kept apart
+    // so that the distance loop runs over packed positions. The pointers are valid during the
+    // frame the list was made in.
+    template <typename T>
+    struct Sightings {
+        std::vector<T*> targets;
+        std::vector<glm::vec3> positions;
+        void clear() {
+            targets.clear();
+            positions.clear();
+        }
+        void add(T* target, glm::vec3 position) {
+            targets.push_back(target);
+            positions.push_back(position);
+        }
     };
 
     // Authored.
@@ -102,10 +112,17 @@ public:
     const std::vector<platform::Ref<platform::SceneObject>>& DetectedEnemies() const {
         return detectedEnemies;
     }
-    // DetectedEnemies with each entry's Enemy and world position resolved, made at most once
-    // a frame (enemies do not move during the frame's updates, so every soldier reads the same
-    // positions it would read itself).
-    const std::vector<EnemySighting>& EnemySightings();
+    // The entries of DetectedEnemies that still exist and are not dead enemies, in order, with
+    // their world positions: made once a frame and shared by every soldier's search. Enemies
+    // neither move nor die during the frame's updates (bullets strike in the contact step, the
+    // run animation carries them in the posing step), so each soldier sees what it would see
+    // by itself.
+    const Sightings<platform::SceneObject>& EnemySightings();
+    // GetSoldiers with world positions, shared by every enemy's search the same way; made
+    // again whenever the squad moves, turns, gains or loses a soldier during the frame.
+    const Sightings<Soldier>& SoldierSightings();
+    // A soldier left the living (soldiers call it when they die).
+    void OnSoldierDied() { soldierSightingsStale_ = true; }
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -144,9 +161,12 @@ private:
     // The Soldier of each child slot as last seen, so that a list needs no type search for
     // children that have not changed.
     mutable std::vector<platform::Ref<Soldier>> childSoldiers_;
-    std::vector<EnemySighting> sightings_;
-    long sightingsFrame_ = -1;
-    bool sightingsStale_ = true;
+    Sightings<platform::SceneObject> enemySightings_;
+    long enemySightingsFrame_ = -1;
+    bool enemySightingsStale_ = true;
+    Sightings<Soldier> soldierSightings_;
+    long soldierSightingsFrame_ = -1;
+    bool soldierSightingsStale_ = true;
 };
 
 }  // namespace game

@@ -1,0 +1,139 @@
+// The squad at scale, built from the shipped content: a running squad of N soldiers with 50
+// enemies in range chasing and striking it, every soldier picking a target, aiming its spine
+// and firing, bullets in flight, physics and animation: one whole frame. Also laying 1,000
+// soldiers out in a formation and listing them.
+//
+// Budgets: a frame with 1,000 soldiers at most 1.5 ms, and 5,000 at most 6 times that; a
+// formation on 1,000 soldiers at most 0.3 ms; GetSoldiers on 1,000 at most 20 us.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "app/Components.h"
+#include "game/encounters/Enemy.h"
+#include "game/flow/GameManager.h"
+#include "game/level/RoadManager.h"
+#include "game/squad/Gun.h"
+#include "game/squad/Soldier.h"
+#include "game/squad/Squad.h"
+#include "platform/content/ContentResources.h"
+#include "platform/content/Preferences.h"
+#include "platform/runtime/Engine.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(SQUADRUSH_SOURCE_DIR) / "content";
+constexpr int kEnemies = 50;
+// Hit points nobody gets through during a benchmark.
+constexpr int kEndless = 1'000'000'000;
+
+// The game scene with `soldiers` soldiers and, when asked, 50 enemies spread over the 20 units
+// ahead of the squad, carried along with it (so that they stay in range however long the run).
+class SquadScene {
+public:
+    SquadScene(int soldiers, bool enemies) {
+        engine_.log().SetConsole(false);
+        engine_.Service<platform::Preferences>();
+        auto& registry = engine_.Service<platform::ComponentRegistry>();
+        app::RegisterAllComponents(registry);
+        resources_ =
+            std::make_shared<platform::ContentResources>(kContent, registry, engine_.templates());
+        engine_.InstallService<platform::Resources>(resources_);
+        resources_->LoadTemplate("templates/soldier")->GetComponent<game::Soldier>()->Hp = kEndless;
+        resources_->LoadScene(engine_.scene(), "scenes/game");
+        engine_.Step();  // starts: the road is laid, the squad takes its formation
+        // An endless road: no finish line to end the run.
+        for (auto* chunk : game::RoadManager::Instance()->transform().children()) {
+            engine_.scene().Remove(chunk->gameObject());
+        }
+        squad_ = game::Squad::Instance();
+        squad_->AddSoldiers(soldiers - static_cast<int>(squad_->GetSoldiers().size()));
+        if (enemies) {
+            AddEnemies();
+        }
+        engine_.Step();
+    }
+
+    void Play(double warmUpSeconds) {
+        game::GameManager::Instance()->Play();
+        engine_.StepSeconds(warmUpSeconds);
+    }
+
+    platform::Engine& engine() { return engine_; }
+    game::Squad& squad() { return *squad_; }
+
+private:
+    void AddEnemies() {
+        platform::SceneObject& original = *resources_->LoadTemplate("templates/enemy");
+        platform::Transform& carrier = *squad_->transform().parent();
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> x(-4.0f, 4.0f);
+        std::uniform_real_distribution<float> z(4.0f, 24.0f);
+        for (int i = 0; i < kEnemies; ++i) {
+            auto& copy = engine_.scene().Instantiate(original, &carrier);
+            copy.transform().SetLocalPosition({x(random), 0.0f, z(random)});
+            copy.GetComponent<game::Enemy>()->Hp = kEndless;
+        }
+    }
+
+    platform::Engine engine_;
+    std::shared_ptr<platform::ContentResources> resources_;
+    game::Squad* squad_ = nullptr;
+};
+
+// One frame of the run. Bullets in flight and fired per frame are reported as counters.
+void BM_SquadFrame(benchmark::State& state) {
+    SquadScene scene(static_cast<int>(state.range(0)), true);
+    scene.Play(3.0);
+    auto& engine = scene.engine();
+    const auto firedBefore = game::Gun::TotalFired();
+    for (auto _ : state) {
+        engine.Step();
+    }
+    state.counters["soldiers"] = static_cast<double>(scene.squad().GetSoldiers().size());
+    state.counters["bullets"] =
+        static_cast<double>(engine.scene().FindComponents<game::Bullet>().size());
+    state.counters["shots/frame"] = static_cast<double>(game::Gun::TotalFired() - firedBefore) /
+                                    static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SquadFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same run with no enemy about: no targets, no shots. What is left is the soldiers' own
+// frame: running, the carrier's move, colliders, posing, aiming at the resting aim point.
+void BM_SquadFrameWithoutEnemies(benchmark::State& state) {
+    SquadScene scene(static_cast<int>(state.range(0)), false);
+    scene.Play(1.0);
+    for (auto _ : state) {
+        scene.engine().Step();
+    }
+}
+BENCHMARK(BM_SquadFrameWithoutEnemies)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Re-laying 1,000 running soldiers out (each cancels its move and starts a new one).
+void BM_ApplyFormationToSquad(benchmark::State& state) {
+    SquadScene scene(1000, false);
+    scene.Play(0.1);
+    auto& engine = scene.engine();
+    bool triangle = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.Step();  // the previous round's moves run a frame, cancelled ones are dropped
+        state.ResumeTiming();
+        if ((triangle = !triangle)) {
+            scene.squad().ApplyTriangleFormation();
+        } else {
+            scene.squad().ApplySquareFormation();
+        }
+    }
+}
+BENCHMARK(BM_ApplyFormationToSquad)->Unit(benchmark::kMicrosecond);
+
+void BM_GetSoldiers(benchmark::State& state) {
+    SquadScene scene(1000, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.squad().GetSoldiers());
+    }
+}
+BENCHMARK(BM_GetSoldiers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
