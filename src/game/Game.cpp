@@ -9,6 +9,7 @@
 #include "game/level/ObjectSpawnerNoOverlap.h"
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
+#include "game/presentation/CameraManager.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<GameManager>();
     registry.RegisterAsset<GameSettings>();
     registry.Register<RoadManager>();
+    registry.Register<CameraManager>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();
