@@ -81,10 +81,13 @@ private:
     game::Squad* squad_ = nullptr;
 };
 
-// One frame of the run. Bullets in flight and fired per frame are reported as counters.
+// One frame of the run, averaged over 2 seconds of play (longer than a gun's interval). The
+// soldiers were all armed at once; 12 seconds of shooting first spread their shots out, as
+// each interval draws its own extra 0.5 to 1 s. Bullets in flight and shots per frame are
+// reported as counters.
 void BM_SquadFrame(benchmark::State& state) {
     SquadScene scene(static_cast<int>(state.range(0)), true);
-    scene.Play(3.0);
+    scene.Play(12.0);
     auto& engine = scene.engine();
     const auto firedBefore = game::Gun::TotalFired();
     for (auto _ : state) {
@@ -96,7 +99,12 @@ void BM_SquadFrame(benchmark::State& state) {
     state.counters["shots/frame"] = static_cast<double>(game::Gun::TotalFired() - firedBefore) /
                                     static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SquadFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SquadFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 // The same run with no enemy about: no targets, no shots. What is left is the soldiers' own
 // frame: running, the carrier's move, colliders, posing, aiming at the resting aim point.

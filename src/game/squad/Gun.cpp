@@ -16,9 +16,11 @@ void Gun::OnUpdate() {
     }
     time -= scene().time().deltaTime;
     if (time + extraTime <= 0.0f) {
-        Fire();
+        // The next countdown first: a gun that cannot fire reports it once a shot, not once a
+        // frame.
         time = timer;
         extraTime = scene().random().Range(kLaterOffsetMin, kLaterOffsetMax);
+        Fire();
     }
 }
 

@@ -206,4 +206,18 @@ TEST_F(SoldierTest, FilterSmallSoldiersKeepsSmallAndEmptyEntriesInOrder) {
               (game::SoldierList{list[0], nullptr, list[0]}));
 }
 
+TEST_F(SoldierTest, ASoldierWithoutAGunIsAnErrorNamingItAndTheSquadGoesOn) {
+    smallTemplate->Gun = nullptr;
+    // Its creation fails (logged with its path), and so does the squad's step that starts it.
+    EXPECT_THROW(manager->AddSoldiers(1), platform::MissingReferenceError);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("Carrier/Squad/"), std::string::npos) << log.lines[0].text;
+    EXPECT_NE(log.lines[0].text.find("the Gun was never set"), std::string::npos);
+    log.lines.clear();
+    manager->Play();
+    Run(0.5);
+    EXPECT_EQ(Soldiers().size(), 3u);  // the broken one never came alive
+    EXPECT_GT(squad->transform().parent()->position().z, 3.0f);
+}
+
 }  // namespace
