@@ -40,7 +40,12 @@ void Enemy::OnStart() {
     transform().SetEulerAngles(glm::vec3(0.0f, 180.0f, 0.0f));
     currentHp = Hp;
     currentDamage = Damage;
-    Squad* found = scene().FindComponent<Squad>();
+    // The scene's one squad: its registered instance, else a search by type (which walks every
+    // component of the scene, costly beside a large squad).
+    Squad* found = Squad::Instance();
+    if (found == nullptr || &found->scene() != &scene()) {
+        found = scene().FindComponent<Squad>();
+    }
     squad = found ? platform::MakeRef(*found) : platform::Ref<Squad>();
 }
 
