@@ -69,8 +69,7 @@ BulletWorld::BulletWorld(Scene& scene)
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Broadphase boxes are kept this much larger than their colliders, so that a collider
     // walking a few centimetres a frame updates the tree only every few frames.
-    gDbvtMargin =
-        std::getenv("DBVT_MARGIN") ? std::strtof(std::getenv("DBVT_MARGIN"), nullptr) : 0.3f;
+    gDbvtMargin = 0.3f;
     // Plain colliders' boxes are refreshed by SyncEntry when they move; Bullet refreshes the
     // awake bodies' itself.
     world_->setForceUpdateAllAabbs(false);

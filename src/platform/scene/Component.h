@@ -54,8 +54,10 @@ protected:
     virtual void OnEnable() {}  // after creation and each time switched on
     virtual void OnStart() {}   // once, before the first frame update
     virtual void OnTriggerContact(Collider& /*other*/) {}  // a trigger pair began to overlap
-    virtual void OnUpdate() {}                             // every frame
-    virtual void OnLateUpdate() {}                         // after every frame's updates and posing
+    // Every frame / after every frame's updates and posing. The base versions only tell the
+    // scene that this component has nothing to do then, so that it is no longer called.
+    virtual void OnUpdate() { wantsUpdate_ = false; }
+    virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
     virtual void OnDisable() {}  // each time switched off, and before removal
     virtual void OnRemove() {}   // when the object is removed
 
@@ -67,6 +69,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool wantsUpdate_ = true;
+    bool wantsLateUpdate_ = true;
     bool enabledCalled_ = false;
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);
 };

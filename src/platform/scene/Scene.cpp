@@ -121,8 +121,8 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) 
     return Copy(original, parent, nullptr);
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position,
-                                glm::quat rotation, Transform* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                                Transform* parent) {
     const std::pair<glm::vec3, glm::quat> pose{position, rotation};
     return Copy(original, parent, &pose);
 }
@@ -149,6 +149,16 @@ SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
 void Scene::Register(Component& component) {
     component.liveIndex_ = live_.size();
     live_.push_back(&component);
+    pendingStarts_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
+}
+
+void Scene::CompactPhaseLists() {
+    std::erase_if(pendingStarts_, [](Component* c) { return c->IsRemoved() || c->started_; });
+    std::erase_if(updaters_, [](Component* c) { return c->IsRemoved() || !c->wantsUpdate_; });
+    std::erase_if(lateUpdaters_,
+                  [](Component* c) { return c->IsRemoved() || !c->wantsLateUpdate_; });
 }
 
 void Scene::LogPhaseError(Component& component, std::string_view phase, std::string_view what) {
@@ -281,6 +291,7 @@ void Scene::RemoveAllForLoad() {
         }
     }
     removals_.clear();
+    CompactPhaseLists();
     graveyard_.clear();
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -330,19 +341,16 @@ SceneObject* Scene::FindObject(std::string_view path) const {
 }
 
 void Scene::RunStarts() {
-    // Starts may create objects whose own starts also come before their first update.
-    bool any = true;
-    while (any) {
-        any = false;
-        for (std::size_t i = 0; i < live_.size(); ++i) {
-            Component* c = live_[i];
-            if (c != nullptr && !c->started_ && !c->IsRemoved() && c->isActiveAndEnabled()) {
-                c->started_ = true;
-                any = true;
-                Guarded(*c, "OnStart", [&] { c->OnStart(); });
-            }
+    // Starts may create objects whose own starts also come before their first update; those
+    // are appended to the list and reached by this same walk.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (!c->started_ && !c->IsRemoved() && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Guarded(*c, "OnStart", [&] { c->OnStart(); });
         }
     }
+    std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
 }
 
 void Scene::RunRemovals() {
@@ -351,6 +359,7 @@ void Scene::RunRemovals() {
         RemoveNow(*removals_[i]);
     }
     removals_.clear();
+    CompactPhaseLists();
     graveyard_.clear();
     if (objects_.size() > 64 && objectCount_ * 2 < objects_.size()) {
         std::erase(objects_, nullptr);
@@ -378,10 +387,10 @@ void Scene::Step(float unscaledDelta) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i].second->BeforeUpdates();
     }
-    const std::size_t updateCount = live_.size();
+    const std::size_t updateCount = updaters_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
-        Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->wantsUpdate_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
         }
     }
@@ -390,10 +399,10 @@ void Scene::Step(float unscaledDelta) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i].second->AfterTweens();
     }
-    const std::size_t lateCount = live_.size();
+    const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = live_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->wantsLateUpdate_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
         }
     }

@@ -134,6 +134,9 @@ private:
     void DeactivateComponent(Component& component);
     void RunStarts();
     void RunRemovals();
+    // Drops removed, started and idle components from the phase lists; runs before removed
+    // objects are freed.
+    void CompactPhaseLists();
 
     Time& time_;
     Random& random_;
@@ -143,8 +146,12 @@ private:
     Tweens tweens_;
     std::vector<std::shared_ptr<SceneObject>> objects_;  // slot per object, nullptr once removed
     std::size_t objectCount_ = 0;
-    std::vector<Component*> live_;        // created components in creation order (null: removed)
-    std::vector<SceneObject*> removals_;  // asked for during the frame
+    std::vector<Component*> live_;  // created components in creation order (null: removed)
+    // Subsets of live_, in the same order: not started yet; with an update; with an after-update.
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<SceneObject*> removals_;                   // asked for during the frame
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int stepping_ = 0;

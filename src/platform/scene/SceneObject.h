@@ -102,6 +102,10 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+inline bool Transform::IsRemoved() const {
+    return owner_->IsRemoved();
+}
+
 template <typename T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) {
     std::vector<T*> found;

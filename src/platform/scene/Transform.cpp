@@ -44,10 +44,6 @@ glm::vec3 EulerFromQuat(glm::quat q) {
     return degrees;
 }
 
-bool Transform::IsRemoved() const {
-    return owner_->IsRemoved();
-}
-
 std::shared_ptr<Transform> Transform::shared() const {
     auto object = owner_->shared_from_this();
     return std::shared_ptr<Transform>(object, &object->transform());

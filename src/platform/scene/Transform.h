@@ -23,7 +23,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& gameObject() const { return *owner_; }
-    bool IsRemoved() const;
+    // Defined in SceneObject.h, inline: references test it on every access.
+    inline bool IsRemoved() const;
     std::shared_ptr<Transform> shared() const;
 
     // Hierarchy
