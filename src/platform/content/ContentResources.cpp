@@ -49,24 +49,10 @@ private:
 };
 
 // Clears every data asset field (lists included), leaving other fields alone.
-class AssetUnlinker final : public FieldVisitor {
+class AssetUnlinker final : public ReferenceVisitor {
 public:
-    void Visit(std::string_view, bool&) override {}
-    void Visit(std::string_view, int&) override {}
-    void Visit(std::string_view, float&) override {}
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, glm::vec2&) override {}
-    void Visit(std::string_view, glm::vec3&) override {}
-    void Visit(std::string_view, glm::vec4&) override {}
-    void Visit(std::string_view, LayerMask&) override {}
-    void Visit(std::string_view, EnumSlot&) override {}
-    void Visit(std::string_view, RefSlot&) override {}
+    using ReferenceVisitor::Visit;
     void Visit(std::string_view, AssetSlot& asset) override { asset.Assign(nullptr); }
-    void Visit(std::string_view, ListSlot& list) override {
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            list.VisitElement(i, *this);
-        }
-    }
 };
 
 }  // namespace

@@ -118,10 +118,9 @@ public:
     virtual void Visit(std::string_view name, ListSlot& value) = 0;
 };
 
-// A visitor that only remaps references (used by template copies).
-class RemapVisitor final : public FieldVisitor {
+// A visitor for references and assets only: plain values are passed over and lists walked.
+class ReferenceVisitor : public FieldVisitor {
 public:
-    explicit RemapVisitor(const CloneMap& map) : map_(map) {}
     void Visit(std::string_view, bool&) override {}
     void Visit(std::string_view, int&) override {}
     void Visit(std::string_view, float&) override {}
@@ -131,13 +130,21 @@ public:
     void Visit(std::string_view, glm::vec4&) override {}
     void Visit(std::string_view, LayerMask&) override {}
     void Visit(std::string_view, EnumSlot&) override {}
-    void Visit(std::string_view, RefSlot& ref) override { ref.Remap(map_); }
+    void Visit(std::string_view, RefSlot&) override {}
     void Visit(std::string_view, AssetSlot&) override {}
     void Visit(std::string_view, ListSlot& list) override {
         for (std::size_t i = 0; i < list.Size(); ++i) {
             list.VisitElement(i, *this);
         }
     }
+};
+
+// Remaps references into a template's copy.
+class RemapVisitor final : public ReferenceVisitor {
+public:
+    explicit RemapVisitor(const CloneMap& map) : map_(map) {}
+    using ReferenceVisitor::Visit;
+    void Visit(std::string_view, RefSlot& ref) override { ref.Remap(map_); }
 
 private:
     const CloneMap& map_;
