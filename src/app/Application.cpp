@@ -175,6 +175,7 @@ int Application::RunGame(bool inWindow) {
         if (inWindow) {
             // The player plays: no autopilot, real time until the window closes.
             autopilot.reset();
+            err_ << "squadrush: " << kKeyHelp << "\n";
             RunWindow(engine,
                       {(*content / "sprites").string(), dispatchDue, [&] { trace.AfterFrame(); }});
         }

@@ -31,6 +31,22 @@ void BindGameActions(platform::InputActions& actions) {
         Controller(action).SetFormation(*formation);
     });
     actions.Bind("merge", [](const platform::InputAction& action) { Controller(action).Merge(); });
+    // Going on and retrying are offered by the end screens only, so they act only there: a
+    // stray key or script line never skips a level.
+    actions.Bind("next", [](const platform::InputAction& action) {
+        game::GameManager& manager = Controller(action);
+        if (!manager.IsLevelComplete()) {
+            throw std::runtime_error("next: only after the level is won");
+        }
+        manager.NextLevel();
+    });
+    actions.Bind("retry", [](const platform::InputAction& action) {
+        game::GameManager& manager = Controller(action);
+        if (!manager.IsGameover() && !manager.IsLevelComplete()) {
+            throw std::runtime_error("retry: only once the level is won or lost");
+        }
+        manager.RetryLevel();
+    });
 }
 
 }  // namespace app

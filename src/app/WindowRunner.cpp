@@ -11,6 +11,27 @@
 
 namespace app {
 
+std::optional<platform::InputAction> KeyAction(const std::string& key) {
+    static const char* const kFormations[] = {"SQUARE", "SQUARE_LEFT", "SQUARE_RIGHT", "TRIANGLE",
+                                              "SPLIT"};
+    if (key == "space" || key == "enter") {
+        return platform::InputAction{"play", {}, 0.0};
+    }
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') {
+        return platform::InputAction{"formation", {kFormations[key[0] - '1']}, 0.0};
+    }
+    if (key == "m") {
+        return platform::InputAction{"merge", {}, 0.0};
+    }
+    if (key == "n") {
+        return platform::InputAction{"next", {}, 0.0};
+    }
+    if (key == "r") {
+        return platform::InputAction{"retry", {}, 0.0};
+    }
+    return std::nullopt;
+}
+
 void RunWindow(platform::Engine& engine, const WindowRun& run) {
     auto& screen = engine.Service<platform::ScreenInfo>();
     auto& pointer = engine.Service<platform::PointerState>();
@@ -24,6 +45,12 @@ void RunWindow(platform::Engine& engine, const WindowRun& run) {
     auto last = Clock::now();
     while (!window.ShouldClose()) {
         window.PollEvents(pointer, screen);
+        for (const std::string& key : window.TakeKeyPresses()) {
+            if (auto action = KeyAction(key)) {
+                action->time = engine.time().time;
+                engine.Service<platform::InputActions>().Dispatch(*action, engine.log());
+            }
+        }
         const auto now = Clock::now();
         // A long stall (a dragged window, a debugger) counts as a tenth of a second, so the
         // game never leaps ahead.

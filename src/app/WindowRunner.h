@@ -3,9 +3,11 @@
 // stepped by the real time that passed, until the window is closed.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/InputActions.h"
 
 namespace app {
 
@@ -14,6 +16,14 @@ struct WindowRun {
     std::function<void()> beforeStep;  // each frame before the engine steps (input actions)
     std::function<void()> afterStep;   // each frame after it (the trace)
 };
+
+// The keyboard's player actions in a window, until the screens' buttons take over:
+// Space or Enter play, 1-5 the formations (square, left, right, triangle, split), M merges,
+// N goes on to the next level, R retries. Returns nullopt for a key that means nothing.
+std::optional<platform::InputAction> KeyAction(const std::string& key);
+inline constexpr const char* kKeyHelp =
+    "keys: Space play, 1-5 formations (square, left, right, triangle, split), M merge, "
+    "N next level, R retry, Esc quit";
 
 // Opens the window and runs until it closes. Throws std::runtime_error naming what failed
 // (no display, no GL 3.3 context).

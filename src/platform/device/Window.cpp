@@ -1,5 +1,7 @@
 #include "platform/device/Window.h"
 
+#include <utility>
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -138,9 +140,30 @@ void Window::OnCursor(GLFWwindow* handle, double x, double y) {
 }
 
 void Window::OnKey(GLFWwindow* handle, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) {
-        glfwSetWindowShouldClose(handle, GLFW_TRUE);
+    if (action != GLFW_PRESS) {
+        return;
     }
+    if (key == GLFW_KEY_ESCAPE) {
+        glfwSetWindowShouldClose(handle, GLFW_TRUE);
+        return;
+    }
+    auto* window = static_cast<Window*>(glfwGetWindowUserPointer(handle));
+    if (window == nullptr) {
+        return;
+    }
+    if (key == GLFW_KEY_SPACE) {
+        window->keyPresses_.emplace_back("space");
+    } else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) {
+        window->keyPresses_.emplace_back("enter");
+    } else if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) {
+        window->keyPresses_.emplace_back(1, static_cast<char>('a' + (key - GLFW_KEY_A)));
+    } else if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) {
+        window->keyPresses_.emplace_back(1, static_cast<char>('0' + (key - GLFW_KEY_0)));
+    }
+}
+
+std::vector<std::string> Window::TakeKeyPresses() {
+    return std::exchange(keyPresses_, {});
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/render/PointerState.h"
 #include "platform/render/ScreenInfo.h"
@@ -45,6 +46,8 @@ public:
     // framebuffer's size into `screen`.
     void PollEvents(PointerState& pointer, ScreenInfo& screen);
     void SwapBuffers();
+    // The keys pressed since the last call, as names: "space", "enter", "a".."z", "0".."9".
+    std::vector<std::string> TakeKeyPresses();
     // The drawable size in pixels (larger than the window on high-density screens).
     glm::ivec2 FramebufferSize() const;
     void MakeCurrent();
@@ -57,6 +60,7 @@ private:
 
     GLFWwindow* handle_ = nullptr;     // owned: destroyed with the window
     PointerState* pointer_ = nullptr;  // only while PollEvents runs
+    std::vector<std::string> keyPresses_;
 };
 
 }  // namespace platform

@@ -1,0 +1,56 @@
+// The player's actions: keys in a window and script lines go through the same bindings.
+#include <gtest/gtest.h>
+
+#include "app/SquadrushRun.h"
+#include "app/WindowRunner.h"
+
+using namespace squadrush_test;
+
+TEST(KeyAction, KeysNameThePlayersActions) {
+    struct Case {
+        std::string key;
+        std::string action;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"space", "play", {}},
+        {"enter", "play", {}},
+        {"1", "formation", {"SQUARE"}},
+        {"4", "formation", {"TRIANGLE"}},
+        {"5", "formation", {"SPLIT"}},
+        {"m", "merge", {}},
+        {"n", "next", {}},
+        {"r", "retry", {}},
+    };
+    for (const auto& c : cases) {
+        auto action = app::KeyAction(c.key);
+        ASSERT_TRUE(action) << c.key;
+        EXPECT_EQ(action->name, c.action) << c.key;
+        EXPECT_EQ(action->args, c.args) << c.key;
+    }
+    EXPECT_FALSE(app::KeyAction("6"));
+    EXPECT_FALSE(app::KeyAction("q"));
+}
+
+TEST(GameActions, NextActsOnlyAfterAWinAndThenAdvancesTheLevel) {
+    Scratch scratch;
+    const fs::path script = scratch.Write("in.txt", "0.5 play\n1 next\n25 next\n");
+    auto run = RunSquadrush("--headless --trace --seconds 26 --input " + script.string() +
+                                " --prefs " + (scratch.path() / "p.json").string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    bool refused = false;
+    for (const auto& log : Events(lines, "log")) {
+        refused =
+            refused || log["text"].get<std::string>().find("next: only after") != std::string::npos;
+    }
+    EXPECT_TRUE(refused);
+    const auto won = Events(lines, "coins");
+    ASSERT_EQ(won.size(), 1u) << "the level should be won before 25 s";
+    const auto levels = Events(lines, "level");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["value"], 1);
+    EXPECT_GE(levels[0]["t"].get<double>(), 25.0);
+    EXPECT_EQ(Events(lines, "reload").size(), 2u);  // the first load and the next level's
+}
