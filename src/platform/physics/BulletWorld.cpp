@@ -67,6 +67,9 @@ BulletWorld::BulletWorld(Scene& scene)
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Moved boxes are paired in one tree-against-tree pass a step rather than one search of
+    // both trees for every box that moved: bullets and soldiers move every frame.
+    broadphase_->m_deferedcollide = true;
     // Broadphase boxes are kept this much larger than their colliders, so that a collider
     // walking a few centimetres a frame updates the tree only every few frames.
     gDbvtMargin = 0.3f;
