@@ -33,6 +33,7 @@ void RoutineScheduler::Start(std::coroutine_handle<> root, PromiseBase& promise,
     entry->resumePoint = root;
     promise.chain = entry->id;
     Entry& ref = *entry;
+    index_.emplace(ref.id, &ref);
     entries_.push_back(std::move(entry));
     // Runs synchronously up to the first wait, as a caller expects of "start".
     RoutineScheduler* previous = current_;
@@ -42,12 +43,8 @@ void RoutineScheduler::Start(std::coroutine_handle<> root, PromiseBase& promise,
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
-    for (auto& e : entries_) {
-        if (e && e->id == id) {
-            return e.get();
-        }
-    }
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 void RoutineScheduler::WaitUntil(std::uint64_t chain, std::coroutine_handle<> resumePoint,
@@ -70,22 +67,27 @@ bool RoutineScheduler::OwnerGone(const Entry& entry) const {
     return owner == nullptr || owner->IsRemoved();
 }
 
+void RoutineScheduler::Finish(Entry& entry) {
+    if (entry.finished) {
+        return;
+    }
+    entry.finished = true;
+    entry.waiting = false;
+    index_.erase(entry.id);
+    if (entry.root) {
+        entry.root.destroy();
+        entry.root = {};
+    }
+}
+
 bool RoutineScheduler::Resume(Entry& entry) {
     entry.waiting = false;
     entry.resumePoint.resume();
     if (!entry.root.done()) {
         return true;
     }
-    std::exception_ptr error = entry.promise->error;
-    std::uint64_t id = entry.id;
-    entry.root.destroy();
-    entry.root = {};
-    // Mark the slot finished; Tick compacts.
-    for (auto& e : entries_) {
-        if (e && e->id == id) {
-            e.reset();
-        }
-    }
+    const std::exception_ptr error = entry.promise->error;
+    Finish(entry);
     if (error) {
         try {
             std::rethrow_exception(error);
@@ -108,32 +110,31 @@ void RoutineScheduler::Tick(double now, long frame) {
     RoutineScheduler* previous = current_;
     current_ = this;
     // Routines started during the tick wait at least until the next one; walk a fixed range.
+    // Entries are heap objects, so a start that grows the list leaves them where they are.
     const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
-        Entry* entry = entries_[i].get();
-        if (entry == nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *entries_[i];
+        if (entry.finished) {
             continue;
         }
-        if (OwnerGone(*entry)) {
-            entry->root.destroy();
-            entries_[i].reset();
+        if (OwnerGone(entry)) {
+            Finish(entry);
             continue;
         }
-        if (entry->waiting && entry->wakeTime <= now + 1e-9 && entry->wakeFrame <= frame) {
-            Resume(*entry);
+        if (entry.waiting && entry.wakeTime <= now + 1e-9 && entry.wakeFrame <= frame) {
+            Resume(entry);
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e == nullptr; });
+    std::erase_if(entries_, [](const auto& e) { return e->finished; });
     current_ = previous;
 }
 
 void RoutineScheduler::StopOwnedBy(const SceneObject* owner) {
     for (auto& e : entries_) {
-        if (e && e->owned) {
+        if (!e->finished && e->owned) {
             auto locked = e->owner.lock();
             if (locked.get() == owner || locked == nullptr) {
-                e->root.destroy();
-                e.reset();
+                Finish(*e);
             }
         }
     }
@@ -141,10 +142,7 @@ void RoutineScheduler::StopOwnedBy(const SceneObject* owner) {
 
 void RoutineScheduler::StopAll() {
     for (auto& e : entries_) {
-        if (e) {
-            e->root.destroy();
-            e.reset();
-        }
+        Finish(*e);
     }
     entries_.clear();
 }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,8 @@ public:
     // Ends every routine owned by this object (it is being removed).
     void StopOwnedBy(const SceneObject* owner);
     void StopAll();
-    std::size_t Count() const { return entries_.size(); }
+    // Routines still running.
+    std::size_t Count() const { return index_.size(); }
     void SetLog(Log* log) { log_ = log; }
 
     double now() const { return now_; }
@@ -79,14 +81,18 @@ private:
         double wakeTime = 0;
         long wakeFrame = 0;
         bool waiting = false;
+        bool finished = false;  // its frame is destroyed; the slot goes at the next tick
     };
     Entry* Find(std::uint64_t id);
     // Resumes the entry; returns false when the routine has finished (and is destroyed).
     bool Resume(Entry& entry);
     bool OwnerGone(const Entry& entry) const;
+    // Destroys the routine's frame and retires its entry.
+    void Finish(Entry& entry);
 
     static inline RoutineScheduler* current_ = nullptr;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;      // in start order
+    std::unordered_map<std::uint64_t, Entry*> index_;  // running entries by id
     std::uint64_t nextId_ = 1;
     double now_ = 0;
     long frame_ = 0;
