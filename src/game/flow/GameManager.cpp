@@ -14,28 +14,16 @@ namespace {
 // The game scene's build index.
 constexpr int kGameScene = 0;
 
-Squad& RequireSquad() {
-    Squad* squad = Squad::Instance();
-    if (squad == nullptr) {
-        throw platform::MissingReferenceError("missing reference: the scene has no Squad");
-    }
-    return *squad;
-}
-
 }  // namespace
 
 void GameManager::OnStart() {
     const int level = Debug ? DebugLevel : CacheManager::GetLevel();
-    RoadManager* road = RoadManager::Instance();
-    if (road == nullptr) {
-        throw platform::MissingReferenceError("missing reference: the scene has no RoadManager");
-    }
-    road->SpawnLevel(level);
+    RoadManager::Require().SpawnLevel(level);
     onSoldiersUpdate();
 }
 
 void GameManager::SetFormation(EFormationType formation) {
-    Squad& squad = RequireSquad();
+    Squad& squad = Squad::Require();
     switch (formation) {
         case EFormationType::SQUARE:
             squad.ApplySquareFormation();
@@ -61,19 +49,19 @@ void GameManager::SetFormation(EFormationType formation) {
 }
 
 void GameManager::AddSoldiers(int amount) {
-    RequireSquad().AddSoldiers(amount);
+    Squad::Require().AddSoldiers(amount);
 }
 
 void GameManager::AddSoldierAtPosition(glm::vec3 localPosition) {
-    RequireSquad().AddSoldierAtPosition(localPosition);
+    Squad::Require().AddSoldierAtPosition(localPosition);
 }
 
 void GameManager::Merge() {
-    StartRoutine(RequireSquad().Merge());
+    StartRoutine(Squad::Require().Merge());
 }
 
 void GameManager::onSoldiersUpdate() {
-    SoldierList soldiers = RequireSquad().GetSoldiers();
+    SoldierList soldiers = Squad::Require().GetSoldiers();
     const int big =
         static_cast<int>(std::count_if(soldiers.begin(), soldiers.end(), [](Soldier* s) {
             return dynamic_cast<BigSoldier*>(s) != nullptr;

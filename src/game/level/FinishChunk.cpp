@@ -5,15 +5,12 @@
 namespace game {
 
 void FinishChunk::OnStart() {
-    GameManager* manager = GameManager::Instance();
-    if (manager == nullptr) {
-        throw platform::MissingReferenceError("missing reference: the scene has no GameManager");
-    }
-    gameStateObserver = manager->GameStateSubject().Subscribe([this](const GameState& state) {
-        if (state == GameState::FINAL_FIGHT) {
-            SpawnEnemies();
-        }
-    });
+    gameStateObserver =
+        GameManager::Require().GameStateSubject().Subscribe([this](const GameState& state) {
+            if (state == GameState::FINAL_FIGHT) {
+                SpawnEnemies();
+            }
+        });
 }
 
 void FinishChunk::OnRemove() {

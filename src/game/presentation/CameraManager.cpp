@@ -6,11 +6,7 @@
 namespace game {
 
 void CameraManager::OnStart() {
-    Squad* squad = Squad::Instance();
-    if (squad == nullptr) {
-        throw platform::MissingReferenceError("missing reference: the scene has no Squad");
-    }
-    offset = transform().position() - squad->transform().position();
+    offset = transform().position() - Squad::Require().transform().position();
 }
 
 void CameraManager::OnLateUpdate() {

@@ -21,6 +21,8 @@
 // any was created). It never searches the scene and never creates one. Registration happens
 // in the creation phase, so every start phase of the same scene sees the instance.
 
+#include <string>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
@@ -31,6 +33,15 @@ template <typename T>
 class SingletonBehaviour : public platform::Component {
 public:
     static T* Instance() { return instance_.Get(); }
+    // The instance, for callers that cannot go on without it: a missing one is a
+    // MissingReferenceError naming the type.
+    static T& Require() {
+        if (T* instance = Instance()) {
+            return *instance;
+        }
+        throw platform::MissingReferenceError("missing reference: the scene has no " +
+                                              std::string(T::kTypeName));
+    }
 
     // Authored: the registered instance survives scene loads.
     bool dontDestroyOnLoad = false;
