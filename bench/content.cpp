@@ -10,16 +10,21 @@ namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(SQUADRUSH_SOURCE_DIR) / "content";
 
+// The shipped content as the engine's resources, every component type registered.
+std::shared_ptr<platform::ContentResources> UseShippedContent(platform::Engine& engine) {
+    engine.log().SetConsole(false);
+    auto& registry = engine.Service<platform::ComponentRegistry>();
+    app::RegisterAllComponents(registry);
+    auto resources =
+        std::make_shared<platform::ContentResources>(kContent, registry, engine.templates());
+    engine.InstallService<platform::Resources>(resources);
+    return resources;
+}
+
 void BM_LoadGameSceneCold(benchmark::State& state) {
     for (auto _ : state) {
         platform::Engine engine;
-        engine.log().SetConsole(false);
-        auto& registry = engine.Service<platform::ComponentRegistry>();
-        app::RegisterAllComponents(registry);
-        auto resources =
-            std::make_shared<platform::ContentResources>(kContent, registry, engine.templates());
-        engine.InstallService<platform::Resources>(resources);
-        resources->LoadScene(engine.scene(), "scenes/game");
+        UseShippedContent(engine)->LoadScene(engine.scene(), "scenes/game");
         benchmark::DoNotOptimize(engine.scene().ObjectCount());
     }
 }
@@ -27,12 +32,7 @@ BENCHMARK(BM_LoadGameSceneCold)->Unit(benchmark::kMillisecond);
 
 void BM_ReloadGameSceneWarm(benchmark::State& state) {
     platform::Engine engine;
-    engine.log().SetConsole(false);
-    auto& registry = engine.Service<platform::ComponentRegistry>();
-    app::RegisterAllComponents(registry);
-    auto resources =
-        std::make_shared<platform::ContentResources>(kContent, registry, engine.templates());
-    engine.InstallService<platform::Resources>(resources);
+    auto resources = UseShippedContent(engine);
     resources->LoadScene(engine.scene(), "scenes/game");
     for (auto _ : state) {
         engine.scene().RemoveAllForLoad();

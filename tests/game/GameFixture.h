@@ -26,9 +26,7 @@ protected:
         engine.Service<platform::Preferences>();
         engine.Service<platform::Resources>();
         engine.log().SetConsole(false);
-        engine.log().AddSink([this](platform::LogLevel level, const std::string& text) {
-            log.lines.push_back({level, text});
-        });
+        log.Attach(engine.log());
         startPiece = &MakeChunk("Start", 20.0f);
     }
 

@@ -62,6 +62,12 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
 }
 
+int LogCapture::Attach(Log& log) {
+    return log.AddSink([this](LogLevel level, const std::string& text) {
+        lines.push_back({level, text});
+    });
+}
+
 int LogCapture::Count(LogLevel level) const {
     return static_cast<int>(
         std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.level == level; }));

@@ -41,6 +41,8 @@ struct LogCapture {
         std::string text;
     };
     std::vector<Line> lines;
+    // Collects every line `log` writes from now on; returns the sink's id.
+    int Attach(Log& log);
     int Count(LogLevel level) const;
     bool Contains(std::string_view fragment) const;
 };

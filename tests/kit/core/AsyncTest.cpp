@@ -34,9 +34,7 @@ protected:
 
     platform::Engine engine;
     platform::LogCapture log;
-    int sink = engine.log().AddSink([this](platform::LogLevel level, const std::string& text) {
-        log.lines.push_back({level, text});
-    });
+    int sink = log.Attach(engine.log());
 };
 
 Task<int> FailAfterAFrame() {

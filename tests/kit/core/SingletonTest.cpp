@@ -65,9 +65,7 @@ protected:
     Engine engine;
     Scene& scene = engine.scene();
     platform::LogCapture log;
-    int sink = engine.log().AddSink([this](LogLevel level, const std::string& text) {
-        log.lines.push_back({level, text});
-    });
+    int sink = log.Attach(engine.log());
 
     Leader& AddLeader(const std::string& name, bool dontDestroyOnLoad = false) {
         auto& object = scene.CreateUnbuilt(name);
@@ -193,20 +191,10 @@ TEST_F(SingletonTest, TheLaunchCounterIsRegisteredForContentWithItsAuthoredFlag)
     ASSERT_NE(std::dynamic_pointer_cast<GameKitCore>(component), nullptr);
 
     // Its field list is the base's: dontDestroyOnLoad.
-    struct Names : platform::FieldVisitor {
+    struct Names : platform::ReferenceVisitor {
         std::vector<std::string> bools;
+        using platform::ReferenceVisitor::Visit;
         void Visit(std::string_view name, bool&) override { bools.emplace_back(name); }
-        void Visit(std::string_view, int&) override {}
-        void Visit(std::string_view, float&) override {}
-        void Visit(std::string_view, std::string&) override {}
-        void Visit(std::string_view, glm::vec2&) override {}
-        void Visit(std::string_view, glm::vec3&) override {}
-        void Visit(std::string_view, glm::vec4&) override {}
-        void Visit(std::string_view, platform::LayerMask&) override {}
-        void Visit(std::string_view, platform::EnumSlot&) override {}
-        void Visit(std::string_view, platform::RefSlot&) override {}
-        void Visit(std::string_view, platform::AssetSlot&) override {}
-        void Visit(std::string_view, platform::ListSlot&) override {}
     } names;
     component->AcceptFields(names);
     EXPECT_EQ(names.bools, std::vector<std::string>{"dontDestroyOnLoad"});

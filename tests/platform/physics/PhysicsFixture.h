@@ -35,9 +35,7 @@ protected:
     platform::Engine engine;
     platform::Scene& scene = engine.scene();
     platform::LogCapture log;
-    int sink = engine.log().AddSink([this](platform::LogLevel level, const std::string& text) {
-        log.lines.push_back({level, text});
-    });
+    int sink = log.Attach(engine.log());
 
     PhysicsTest() { engine.log().SetConsole(false); }
 

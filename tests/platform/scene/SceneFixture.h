@@ -51,9 +51,7 @@ protected:
     platform::Engine engine;
     platform::Scene& scene = engine.scene();
     platform::LogCapture log;
-    int sink = engine.log().AddSink([this](platform::LogLevel level, const std::string& text) {
-        log.lines.push_back({level, text});
-    });
+    int sink = log.Attach(engine.log());
 
     Recorder& Add(platform::SceneObject& object, std::string label) {
         auto r = std::make_shared<Recorder>();

@@ -70,30 +70,27 @@ using Renderbuffer = Handle<detail::DeleteRenderbuffer>;
 using Program = Handle<detail::DeleteProgram>;
 using Shader = Handle<detail::DeleteShader>;
 
-inline Buffer MakeBuffer() {
+// A new GL object of a handle's kind, named by the matching glGen* function.
+template <typename HandleType>
+HandleType Generate(void (*generate)(GLsizei, GLuint*)) {
     GLuint id = 0;
-    glGenBuffers(1, &id);
-    return Buffer(id);
+    generate(1, &id);
+    return HandleType(id);
+}
+inline Buffer MakeBuffer() {
+    return Generate<Buffer>(glGenBuffers);
 }
 inline VertexArray MakeVertexArray() {
-    GLuint id = 0;
-    glGenVertexArrays(1, &id);
-    return VertexArray(id);
+    return Generate<VertexArray>(glGenVertexArrays);
 }
 inline Texture MakeTexture() {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    return Texture(id);
+    return Generate<Texture>(glGenTextures);
 }
 inline Framebuffer MakeFramebuffer() {
-    GLuint id = 0;
-    glGenFramebuffers(1, &id);
-    return Framebuffer(id);
+    return Generate<Framebuffer>(glGenFramebuffers);
 }
 inline Renderbuffer MakeRenderbuffer() {
-    GLuint id = 0;
-    glGenRenderbuffers(1, &id);
-    return Renderbuffer(id);
+    return Generate<Renderbuffer>(glGenRenderbuffers);
 }
 
 }  // namespace platform::gl
