@@ -25,6 +25,11 @@ bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// A body carries the colliders below it along: they never push it or report against it.
+bool Carries(const ColliderEntry& body, const ColliderEntry& other) {
+    return body.rigid != nullptr && other.owner->transform().IsChildOf(body.owner->transform());
+}
+
 // Our own write of a body's pose read back through the transform, give or take rounding.
 bool SamePose(glm::vec3 p, glm::quat q, glm::vec3 writtenP, glm::quat writtenQ) {
     const float tolerance = 1e-4f * (1.0f + glm::length(writtenP));
@@ -44,13 +49,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     }
     const ColliderEntry& ea = EntryOfProxy(a);
     const ColliderEntry& eb = EntryOfProxy(b);
-    if (ea.owner == eb.owner) {
-        return false;
-    }
-    // A body carries the colliders below it along: they never push it or report against it.
-    const Transform& ta = ea.owner->transform();
-    const Transform& tb = eb.owner->transform();
-    return !(ea.rigid != nullptr && tb.IsChildOf(ta)) && !(eb.rigid != nullptr && ta.IsChildOf(tb));
+    return ea.owner != eb.owner && !Carries(ea, eb) && !Carries(eb, ea);
 }
 
 bool BodyDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
@@ -68,11 +67,11 @@ BulletWorld::BulletWorld(Scene& scene)
                                                        solver_.get(), configuration_.get())) {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Moved boxes are paired in one tree-against-tree pass a step rather than one search of
-    // both trees for every box that moved: bullets and soldiers move every frame.
+    // both trees for every box that moved.
     broadphase_->m_deferedcollide = true;
     // Broadphase boxes are kept this much larger than their colliders, so that a collider
     // walking a few centimetres a frame updates the tree only every few frames.
-    gDbvtMargin = 0.3f;
+    gDbvtMargin = LayerBroadphase::kMargin;
     // Plain colliders' boxes are refreshed by SyncEntry when they move; Bullet refreshes the
     // awake bodies' itself.
     world_->setForceUpdateAllAabbs(false);
@@ -81,7 +80,7 @@ BulletWorld::BulletWorld(Scene& scene)
 
 BulletWorld::~BulletWorld() {
     for (auto& entry : entries_) {
-        world_->removeCollisionObject(entry->collision.get());
+        RemoveFromWorld(*entry);
         entry->collider->world_ = nullptr;
         entry->collider->entry_ = nullptr;
         entry->collider->serial_ = 0;
@@ -93,10 +92,6 @@ BulletWorld::~BulletWorld() {
         body->world_ = nullptr;
     }
     entries_.clear();
-}
-
-ColliderEntry& BulletWorld::EntryOf(const btBroadphaseProxy* proxy) {
-    return EntryOfProxy(proxy);
 }
 
 ColliderEntry* BulletWorld::FreeEntryOf(const SceneObject& object) {
@@ -135,6 +130,7 @@ void BulletWorld::Register(Collider& collider, PhysicsWorld& owner) {
         }
     }
     Rebuild(e);
+    UpdateWorldMembers();
 }
 
 void BulletWorld::Unregister(Collider& collider) {
@@ -147,6 +143,7 @@ void BulletWorld::Unregister(Collider& collider) {
         Detach(*entry);
     }
     RemoveFromWorld(*entry);
+    boxes_.Remove(entry->leaf);
     collider.world_ = nullptr;
     collider.entry_ = nullptr;
     collider.serial_ = 0;
@@ -161,6 +158,7 @@ void BulletWorld::Unregister(Collider& collider) {
             Attach(*body, *other);
         }
     }
+    UpdateWorldMembers();
 }
 
 void BulletWorld::Changed(Collider& collider) {
@@ -178,6 +176,7 @@ void BulletWorld::Register(RigidBody& body, PhysicsWorld& owner) {
     if (ColliderEntry* entry = FreeEntryOf(body.gameObject())) {
         Attach(body, *entry);
     }
+    UpdateWorldMembers();
 }
 
 void BulletWorld::Unregister(RigidBody& body) {
@@ -188,6 +187,7 @@ void BulletWorld::Unregister(RigidBody& body) {
     std::erase(bodies_, &body);
     body.world_ = nullptr;
     body.pendingForce_ = body.pendingPointForce_ = body.pendingMoment_ = glm::vec3(0.0f);
+    UpdateWorldMembers();
 }
 
 void BulletWorld::Changed(RigidBody& body) {
@@ -277,10 +277,42 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     e.collision->setUserPointer(&e);
-    AddToWorld(e);
+    if (BelongsInWorld(e)) {
+        AddToWorld(e);
+    }
+    e.shape->getAabb(placed, e.aabbMin, e.aabbMax);
+    boxes_.Insert(e.leaf, e.layer, e.trigger, e.aabbMin, e.aabbMax, &e);
+}
+
+bool BulletWorld::BelongsInWorld(const ColliderEntry& e) const {
+    return e.rigid != nullptr || (!e.trigger && plainInWorld_);
+}
+
+void BulletWorld::UpdateWorldMembers() {
+    const bool wanted = simulatedCount_ > 0;
+    if (wanted == plainInWorld_) {
+        return;
+    }
+    plainInWorld_ = wanted;
+    for (const auto& entry : entries_) {
+        if (entry->rigid != nullptr || entry->trigger) {
+            continue;
+        }
+        if (wanted) {
+            AddToWorld(*entry);
+        } else {
+            RemoveFromWorld(*entry);
+        }
+    }
+}
+
+void BulletWorld::RefreshBox(ColliderEntry& e) {
+    e.shape->getAabb(e.collision->getWorldTransform(), e.aabbMin, e.aabbMax);
+    boxes_.Move(e.leaf, e.aabbMin, e.aabbMax);
 }
 
 void BulletWorld::AddToWorld(ColliderEntry& e) {
+    e.simulated = true;
     const int kinds = (e.trigger ? PairFilter::kTrigger : 0) | (e.rigid ? PairFilter::kBody : 0);
     if (auto* body = btRigidBody::upcast(e.collision.get()); body != nullptr && e.rigid) {
         world_->addRigidBody(body, e.layer, kinds);
@@ -295,7 +327,10 @@ void BulletWorld::AddToWorld(ColliderEntry& e) {
 }
 
 void BulletWorld::RemoveFromWorld(ColliderEntry& e) {
-    world_->removeCollisionObject(e.collision.get());
+    if (e.simulated) {
+        world_->removeCollisionObject(e.collision.get());
+        e.simulated = false;
+    }
 }
 
 // ---- poses -------------------------------------------------------------------------------------
@@ -335,9 +370,15 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
         body->setInterpolationWorldTransform(placed);
         body->activate(true);
     }
+    RefreshBox(e);
+    if (reparented) {
+        e.parent = parent;
+    }
+    if (!e.simulated) {
+        return;
+    }
     if (reparented) {
         // Which bodies carry it may have changed: its pairs go through the filter again.
-        e.parent = parent;
         world_->refreshBroadphaseProxy(e.collision.get());
     } else {
         world_->updateSingleAabb(e.collision.get());
@@ -345,10 +386,19 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
 }
 
 void BulletWorld::RefreshLayers() {
+    if (SceneObject::LayerChangeCount() == seenLayerChanges_) {
+        return;
+    }
+    seenLayerChanges_ = SceneObject::LayerChangeCount();
     for (const auto& entry : entries_) {
         const int layer = entry->owner->layer();
-        if (layer != entry->layer) {
-            entry->layer = layer;
+        if (layer == entry->layer) {
+            continue;
+        }
+        entry->layer = layer;
+        boxes_.Insert(entry->leaf, layer, entry->trigger, entry->aabbMin, entry->aabbMax,
+                      entry.get());
+        if (entry->simulated) {
             entry->collision->getBroadphaseHandle()->m_collisionFilterGroup = layer;
             world_->refreshBroadphaseProxy(entry->collision.get());
         }
@@ -358,7 +408,9 @@ void BulletWorld::RefreshLayers() {
 void BulletWorld::SetLayerMatrix(const LayerMatrix& matrix) {
     matrix_ = matrix;
     for (const auto& entry : entries_) {
-        world_->refreshBroadphaseProxy(entry->collision.get());
+        if (entry->simulated) {
+            world_->refreshBroadphaseProxy(entry->collision.get());
+        }
     }
 }
 
@@ -379,8 +431,6 @@ void BulletWorld::Step(float deltaTime) {
     SyncTransforms();
     if (simulatedCount_ > 0 && deltaTime > 0.0f) {
         Integrate(std::min(deltaTime, 0.05f));
-    } else {
-        world_->computeOverlappingPairs();
     }
     FindTriggerOverlaps();
     contacts_.Update(overlapping_);
@@ -425,24 +475,22 @@ void BulletWorld::Integrate(float deltaTime) {
         transform.SetRotation(rotation);
         e->writtenPosition = position;
         e->writtenRotation = rotation;
+        RefreshBox(*e);
     }
 }
 
 void BulletWorld::FindTriggerOverlaps() {
     overlapping_.clear();
-    btBroadphasePairArray& pairs =
-        broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        const btBroadphaseProxy* proxyA = pairs[i].m_pProxy0;
-        const btBroadphaseProxy* proxyB = pairs[i].m_pProxy1;
-        ColliderEntry& a = EntryOf(proxyA);
-        ColliderEntry& b = EntryOf(proxyB);
-        if (!a.trigger && !b.trigger) {
+    candidatePairs_.clear();
+    boxes_.FindTriggerPairs(matrix_, candidatePairs_);
+    for (const auto& [first, second] : candidatePairs_) {
+        const ColliderEntry& a = *static_cast<const ColliderEntry*>(first);
+        const ColliderEntry& b = *static_cast<const ColliderEntry*>(second);
+        if (a.owner == b.owner || Carries(a, b) || Carries(b, a)) {
             continue;
         }
-        // The pair cache lets go of parted pairs lazily: their boxes tell first.
-        if (!TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin,
-                                  proxyB->m_aabbMax) ||
+        // Leaves are larger than their colliders: the exact boxes tell first.
+        if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax) ||
             !ConvexOverlap(*a.shape, a.collision->getWorldTransform(), *b.shape,
                            b.collision->getWorldTransform())) {
             continue;
@@ -460,23 +508,17 @@ void BulletWorld::FindTriggerOverlaps() {
 template <typename Test>
 void BulletWorld::Query(const btVector3& min, const btVector3& max, LayerMask mask,
                         Test&& overlaps) {
+    RefreshLayers();
     SyncTransforms();
-    struct Collect final : btBroadphaseAabbCallback {
-        Collect(std::vector<ColliderEntry*>& out, LayerMask mask) : out(out), mask(mask) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            ColliderEntry& entry = EntryOfProxy(proxy);
-            if (mask.Contains(entry.owner->layer())) {
-                out.push_back(&entry);
-            }
-            return true;
-        }
-        std::vector<ColliderEntry*>& out;
-        LayerMask mask;
-    };
+    candidates_.clear();
+    boxes_.Query(min, max, mask, candidates_);
     scratch_.clear();
-    Collect collect(scratch_, mask);
-    broadphase_->aabbTest(min, max, collect);
-    std::erase_if(scratch_, [&](const ColliderEntry* entry) { return !overlaps(*entry); });
+    for (void* candidate : candidates_) {
+        auto* entry = static_cast<ColliderEntry*>(candidate);
+        if (overlaps(*entry)) {
+            scratch_.push_back(entry);
+        }
+    }
     std::sort(scratch_.begin(), scratch_.end(),
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Internal: the Bullet side of a PhysicsWorld. One discrete dynamics world holds every
-// registered collider: plain colliders as static collision objects that the world moves to
-// their transforms, colliders with a RigidBody as dynamic bodies.
+// Internal: the Bullet side of a PhysicsWorld. Every registered collider has a box in the
+// layered broadphase (LayerBroadphase.h), which finds the trigger pairs and answers queries;
+// trigger pairs are then tested here, exactly, and tracked by TriggerContacts.
 //
-// The broadphase keeps only pairs that can matter (layers that meet, a trigger or a body on one
-// side, two different objects); Bullet resolves body contacts itself, while trigger pairs are
-// tested here, exactly, and tracked by TriggerContacts. Poses are cached per collider and
-// refreshed only for objects whose transform chain has a newer change stamp than the last sync.
+// A discrete dynamics world simulates the colliders with a RigidBody and resolves their
+// contacts. While there is at least one body, the plain (non-trigger) colliders are in it too,
+// as static collision objects moved to their transforms, so that bodies have something to hit;
+// with no body it holds nothing, and a crowd of moving colliders costs Bullet nothing. Its
+// broadphase keeps only pairs that can matter (layers that meet, a body on one side, two
+// different objects). Poses are cached per collider and refreshed only for objects whose
+// transform chain has a newer change stamp than the last sync.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerBroadphase.h"
 #include "platform/physics/LayerMatrix.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerContacts.h"
@@ -45,6 +49,10 @@ struct ColliderEntry {
     glm::vec3 origin{0.0f};  // the shape's origin in the object's local axes, scale applied
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
+    bool simulated = false;                        // in the dynamics world
+    BroadphaseLeaf leaf;
+    btVector3 aabbMin{0, 0, 0};  // the exact box at the last sync
+    btVector3 aabbMax{0, 0, 0};
     // A body's pose as last written to its transform, to tell a move by the game from our own.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -99,7 +107,6 @@ public:
     std::size_t colliderCount() const { return entries_.size(); }
 
 private:
-    static ColliderEntry& EntryOf(const btBroadphaseProxy* proxy);
     // The first registered collider of the object that is not yet simulated as a body.
     static ColliderEntry* FreeEntryOf(const SceneObject& object);
     // Brings every collider whose transform chain changed since the last sync to its pose.
@@ -107,15 +114,22 @@ private:
     void SyncEntry(ColliderEntry& entry);
     // Makes the entry's Bullet object anew (shape, kind, flags) and puts it in the world.
     void Rebuild(ColliderEntry& entry);
+    // Whether the entry belongs in the dynamics world: bodies always, plain colliders while
+    // there are bodies to meet them.
+    bool BelongsInWorld(const ColliderEntry& entry) const;
     void AddToWorld(ColliderEntry& entry);
     void RemoveFromWorld(ColliderEntry& entry);
+    // Brings the plain colliders into the dynamics world or out of it when bodies come or go.
+    void UpdateWorldMembers();
+    // The entry's exact box from its Bullet object's pose, into the broadphase.
+    void RefreshBox(ColliderEntry& entry);
     void Attach(RigidBody& body, ColliderEntry& entry);
     void Detach(ColliderEntry& entry);
     void RefreshLayers();
     void Integrate(float deltaTime);
     void FindTriggerOverlaps();
-    // The query's candidates: colliders on the mask whose broadphase box meets the given box,
-    // left in scratch_ sorted by registration.
+    // The query's candidates: colliders on the mask whose broadphase box meets the given box and
+    // that pass the exact test, left in scratch_ sorted by registration.
     template <typename Test>
     void Query(const btVector3& min, const btVector3& max, LayerMask mask, Test&& overlaps);
 
@@ -132,10 +146,15 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> entries_;
     std::vector<RigidBody*> bodies_;  // registered bodies
     std::size_t simulatedCount_ = 0;
+    bool plainInWorld_ = false;  // the plain colliders are in the dynamics world
     std::uint64_t nextSerial_ = 0;
     std::uint64_t syncedStamp_ = 0;
+    std::uint64_t seenLayerChanges_ = 0;
     TriggerContacts contacts_;
     std::vector<TriggerContacts::Overlap> overlapping_;
+    LayerBroadphase boxes_;
+    std::vector<std::pair<void*, void*>> candidatePairs_;
+    std::vector<void*> candidates_;
     std::vector<ColliderEntry*> scratch_;
 };
 

@@ -52,7 +52,10 @@ void SceneObject::SetLayer(int layer) {
         throw std::out_of_range("layer " + std::to_string(layer) + " of " + Path() +
                                 " is outside 0-31");
     }
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        ++layerChanges_;
+    }
 }
 
 void SceneObject::SetActive(bool active) {

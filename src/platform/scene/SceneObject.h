@@ -34,6 +34,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
+    // Grows whenever any object's layer changes: caches sorted by layer (physics) check it
+    // instead of every object.
+    static std::uint64_t LayerChangeCount() { return layerChanges_; }
 
     // activeSelf is this object's own switch; activeInHierarchy also needs every ancestor on.
     bool activeSelf() const { return activeSelf_; }
@@ -90,6 +93,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;

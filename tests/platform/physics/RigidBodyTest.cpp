@@ -100,6 +100,23 @@ TEST_F(RigidBodyTest, ComesToRestOnAStaticCollider) {
     EXPECT_NEAR(body.velocity().y, 0.0f, 0.05f);
 }
 
+// Plain colliders only take part in the simulation while some body exists; one moved while
+// there was none must be met where it is now.
+TEST_F(RigidBodyTest, LandsOnAColliderMovedWhileNoBodyExisted) {
+    Collider& ground = Box("Ground", {0, 0, 0}, {20, 1, 20});
+    Collider& first = Sphere("First", {0, 3, 0}, 0.5f);
+    Body(first);
+    engine.StepSeconds(1.0);
+    scene.RemoveNow(first.gameObject());
+    engine.Step();
+    ground.transform().SetPosition({0, -5, 0});
+    engine.Step();
+    Collider& second = Sphere("Second", {0, -2, 0}, 0.5f);
+    Body(second);
+    engine.StepSeconds(3.0);
+    EXPECT_NEAR(second.transform().position().y, -4.0f, 0.05f);
+}
+
 TEST_F(RigidBodyTest, NeedsAColliderAndGoesWithItsObject) {
     auto& object = Object("Piece", {0, 5, 0});
     RigidBody& body = object.AddComponent<RigidBody>();
