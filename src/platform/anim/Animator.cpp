@@ -96,6 +96,7 @@ void Animator::EnsureBound() {
 
 void Animator::Rebind() {
     bound_ = true;
+    posedBonesCheckedAt_ = ~std::uint64_t{0};
     const HumanoidRig found = HumanoidRig::Find(gameObject());
     std::string missing;
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
@@ -106,6 +107,7 @@ void Animator::Rebind() {
             missing += (missing.empty() ? "" : ", ") + std::string(BoneName(which));
             continue;
         }
+        bone->gameObject().TrackRemoval();
         if (boundBones_[i].Get() != bone) {
             boundBones_[i] = MakeRef(*bone);
             rest_[i] = {bone->localPosition(), bone->localRotation()};
@@ -191,8 +193,14 @@ void Animator::Enter(const Clip& clip, int state, bool fade) {
 }
 
 void Animator::WritePose(const Pose& pose) {
+    if (posedBonesCheckedAt_ != SceneObject::TrackedRemovals()) {
+        posedBonesCheckedAt_ = SceneObject::TrackedRemovals();
+        for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
+            posedBones_[i] = boundBones_[i].Get();
+        }
+    }
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
-        Transform* bone = boundBones_[i].Get();
+        Transform* bone = posedBones_[i];
         if (bone == nullptr) {
             continue;
         }

@@ -10,6 +10,7 @@
 // first needed; each bone's local pose at that moment is its rest pose.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -100,6 +101,10 @@ private:
 
     bool bound_ = false;
     std::array<Ref<Transform>, kHumanBoneCount> boundBones_;
+    // The bound bones as plain pointers, checked again only after a tracked object went (a
+    // reference check per bone per frame shows in a crowd's frame).
+    std::array<Transform*, kHumanBoneCount> posedBones_{};
+    std::uint64_t posedBonesCheckedAt_ = ~std::uint64_t{0};
     std::array<Rest, kHumanBoneCount> rest_{};
     float height_ = 1.0f;
 

@@ -1,6 +1,7 @@
 #include "platform/anim/Clips.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -65,17 +66,23 @@ Pose Run(const ClipInput& in) {
     const float phase = kTau * in.stride;
     const float swing = std::sin(phase);
     // Legs swing against each other, the knee folding most while its leg comes forward.
-    p[B::UpperLegL].rotation = TurnX(-40.0f * swing);
-    p[B::UpperLegR].rotation = TurnX(40.0f * swing);
-    p[B::LowerLegL].rotation = TurnX(15.0f + 50.0f * std::max(0.0f, std::cos(phase)));
-    p[B::LowerLegR].rotation = TurnX(15.0f + 50.0f * std::max(0.0f, -std::cos(phase)));
+    // A turn the other way is the conjugate: one sine and cosine serve both sides.
+    const glm::quat legSwing = TurnX(40.0f * swing);
+    p[B::UpperLegL].rotation = glm::conjugate(legSwing);
+    p[B::UpperLegR].rotation = legSwing;
+    const float stepCos = std::cos(phase);
+    p[B::LowerLegL].rotation = TurnX(15.0f + 50.0f * std::max(0.0f, stepCos));
+    p[B::LowerLegR].rotation = TurnX(15.0f + 50.0f * std::max(0.0f, -stepCos));
     // Arms swing opposite their legs, forearms bent.
-    p[B::UpperArmL].rotation = TurnX(35.0f * swing);
-    p[B::UpperArmR].rotation = TurnX(-35.0f * swing);
-    p[B::LowerArmL].rotation = TurnX(-70.0f);
-    p[B::LowerArmR].rotation = TurnX(-70.0f);
+    static const glm::quat forearm = TurnX(-70.0f);
+    static const glm::quat lean = TurnX(10.0f);
+    const glm::quat armSwing = TurnX(35.0f * swing);
+    p[B::UpperArmL].rotation = armSwing;
+    p[B::UpperArmR].rotation = glm::conjugate(armSwing);
+    p[B::LowerArmL].rotation = forearm;
+    p[B::LowerArmR].rotation = forearm;
     p[B::Hips].rotation = TurnY(8.0f * swing);
-    p[B::Spine].rotation = TurnX(10.0f) * TurnY(-6.0f * swing);
+    p[B::Spine].rotation = lean * TurnY(-6.0f * swing);
     // Two bounces per cycle, lowest as the feet pass each other.
     p[B::Hips].offset.y = in.height * (0.035f * std::abs(swing) - 0.02f);
     return p;
@@ -144,17 +151,19 @@ void ApplyAim(Pose& pose, float weight) {
     if (weight <= 0.0f) {
         return;
     }
-    // Right hand on the grip at the chest, left hand forward under the barrel.
-    const BonePose aim[] = {
-        {TurnX(-75.0f) * TurnZ(-10.0f), {}},  // UpperArmR
-        {TurnX(-40.0f), {}},                  // LowerArmR
-        {TurnX(-80.0f) * TurnZ(20.0f), {}},   // UpperArmL
-        {TurnX(-20.0f), {}},                  // LowerArmL
+    // Right hand on the grip at the chest, left hand forward under the barrel. Made once: every
+    // shooting soldier applies it every frame.
+    static const std::array<glm::quat, 4> aim = {
+        TurnX(-75.0f) * TurnZ(-10.0f),  // UpperArmR
+        TurnX(-40.0f),                  // LowerArmR
+        TurnX(-80.0f) * TurnZ(20.0f),   // UpperArmL
+        TurnX(-20.0f),                  // LowerArmL
     };
-    const HumanBone bones[] = {B::UpperArmR, B::LowerArmR, B::UpperArmL, B::LowerArmL};
-    for (std::size_t i = 0; i < std::size(bones); ++i) {
+    static constexpr std::array<HumanBone, 4> bones = {B::UpperArmR, B::LowerArmR, B::UpperArmL,
+                                                       B::LowerArmL};
+    for (std::size_t i = 0; i < bones.size(); ++i) {
         BonePose& bone = pose[bones[i]];
-        bone.rotation = glm::slerp(bone.rotation, aim[i].rotation, weight);
+        bone.rotation = weight >= 1.0f ? aim[i] : glm::slerp(bone.rotation, aim[i], weight);
     }
 }
 

@@ -307,8 +307,9 @@ void BulletWorld::UpdateWorldMembers() {
 }
 
 void BulletWorld::RefreshBox(ColliderEntry& e) {
+    const btVector3 oldMin = e.aabbMin;
     e.shape->getAabb(e.collision->getWorldTransform(), e.aabbMin, e.aabbMax);
-    boxes_.Move(e.leaf, e.aabbMin, e.aabbMax);
+    boxes_.Move(e.leaf, e.aabbMin, e.aabbMax, e.aabbMin - oldMin);
 }
 
 void BulletWorld::AddToWorld(ColliderEntry& e) {

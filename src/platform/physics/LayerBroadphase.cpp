@@ -39,13 +39,18 @@ void LayerBroadphase::Remove(BroadphaseLeaf& leaf) {
     leaf = {};
 }
 
-void LayerBroadphase::Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max) {
+void LayerBroadphase::Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max,
+                           const btVector3& motion) {
     if (leaf.node == nullptr) {
         return;
     }
     btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
-    // Re-inserts only when the box has left the leaf, which then grows by the margin again.
-    trees_[static_cast<std::size_t>(leaf.tree)].update(leaf.node, volume, kMargin);
+    btVector3 ahead = motion * kLookAheadFrames;
+    ahead.setMax(btVector3(-kMaxLookAhead, -kMaxLookAhead, -kMaxLookAhead));
+    ahead.setMin(btVector3(kMaxLookAhead, kMaxLookAhead, kMaxLookAhead));
+    // Re-inserts only when the box has left the leaf, which then grows by the margin and the
+    // look-ahead again.
+    trees_[static_cast<std::size_t>(leaf.tree)].update(leaf.node, volume, ahead, kMargin);
 }
 
 void LayerBroadphase::FindTriggerPairs(const LayerMatrix& matrix,

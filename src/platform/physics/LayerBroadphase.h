@@ -4,8 +4,9 @@
 // a trigger. A crowd on a layer that ignores itself (the squad) so costs its own leaf updates
 // and a search against the few triggers it meets, nothing per neighbour.
 //
-// Leaves are kept a margin larger than their boxes, so a collider walking a few centimetres a
-// frame moves its leaf only every few frames; callers test candidates again on exact boxes.
+// Leaves are kept a margin larger than their boxes, and stretched ahead of a moving box by a
+// few frames of its motion, so a collider on the run moves its leaf only every few frames;
+// callers test candidates again on exact boxes.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <array>
@@ -26,6 +27,9 @@ struct BroadphaseLeaf {
 class LayerBroadphase {
 public:
     static constexpr float kMargin = 0.3f;
+    // How many frames of motion a moved leaf reaches ahead, and at most how far.
+    static constexpr float kLookAheadFrames = 4.0f;
+    static constexpr float kMaxLookAhead = 2.0f;
 
     LayerBroadphase() = default;
     LayerBroadphase(const LayerBroadphase&) = delete;
@@ -35,7 +39,9 @@ public:
     void Insert(BroadphaseLeaf& leaf, int layer, bool trigger, const btVector3& min,
                 const btVector3& max, void* data);
     void Remove(BroadphaseLeaf& leaf);
-    void Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max);
+    // `motion`: how far the box went since its last move.
+    void Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max,
+              const btVector3& motion);
 
     // Every pair of leaves whose boxes meet, on layers that meet, with a trigger on at least
     // one side; each pair once.

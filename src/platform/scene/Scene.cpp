@@ -263,6 +263,9 @@ void Scene::RemoveNow(SceneObject& object) {
             continue;
         }
         o->removed_ = true;
+        if (o->tracked_) {
+            ++SceneObject::trackedRemovals_;
+        }
         for (const auto& c : o->components_) {
             if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
                 live_[c->liveIndex_] = nullptr;

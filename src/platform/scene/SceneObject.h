@@ -44,6 +44,10 @@ public:
     void SetActive(bool active);
 
     bool IsRemoved() const { return removed_; }
+    // Caches that keep raw pointers to objects (an animator's bones) mark them tracked and
+    // look again only when TrackedRemovals() has grown: it counts removals of tracked objects.
+    void TrackRemoval() { tracked_ = true; }
+    static std::uint64_t TrackedRemovals() { return trackedRemovals_; }
     bool IsTemplate() const { return isTemplate_; }
     bool survivesSceneLoad() const { return survivesLoad_; }
     // "parent/child" names from the root, for log lines.
@@ -97,6 +101,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;
+    bool tracked_ = false;
+    static inline std::uint64_t trackedRemovals_ = 0;
     bool removalQueued_ = false;
     bool isTemplate_ = false;
     bool built_ = false;  // phases run once the build of its tree is complete
