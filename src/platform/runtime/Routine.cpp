@@ -29,12 +29,14 @@ void RoutineScheduler::Start(std::coroutine_handle<> root, PromiseBase& promise,
     entry->root = root;
     entry->promise = &promise;
     entry->owner = owner;
-    entry->owned = owner != nullptr;
+    entry->ownerAddress = owner.get();
     entry->resumePoint = root;
     promise.chain = entry->id;
     Entry& ref = *entry;
-    index_.emplace(ref.id, &ref);
-    entries_.push_back(std::move(entry));
+    entries_.emplace(ref.id, std::move(entry));
+    if (ref.ownerAddress != nullptr) {
+        byOwner_[ref.ownerAddress].push_back(ref.id);
+    }
     // Runs synchronously up to the first wait, as a caller expects of "start".
     RoutineScheduler* previous = current_;
     current_ = this;
@@ -43,8 +45,8 @@ void RoutineScheduler::Start(std::coroutine_handle<> root, PromiseBase& promise,
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
-    auto it = index_.find(id);
-    return it == index_.end() ? nullptr : it->second;
+    auto it = entries_.find(id);
+    return it == entries_.end() || it->second->finished ? nullptr : it->second.get();
 }
 
 void RoutineScheduler::WaitUntil(std::uint64_t chain, std::coroutine_handle<> resumePoint,
@@ -57,10 +59,11 @@ void RoutineScheduler::WaitUntil(std::uint64_t chain, std::coroutine_handle<> re
     entry->wakeTime = wakeTime;
     entry->wakeFrame = wakeFrame;
     entry->waiting = true;
+    wakes_.push({wakeTime, entry->id});
 }
 
 bool RoutineScheduler::OwnerGone(const Entry& entry) const {
-    if (!entry.owned) {
+    if (entry.ownerAddress == nullptr) {
         return false;
     }
     auto owner = entry.owner.lock();
@@ -73,11 +76,30 @@ void RoutineScheduler::Finish(Entry& entry) {
     }
     entry.finished = true;
     entry.waiting = false;
-    index_.erase(entry.id);
+    retired_.push_back(entry.id);
     if (entry.root) {
         entry.root.destroy();
         entry.root = {};
     }
+}
+
+void RoutineScheduler::EraseRetired() {
+    for (const std::uint64_t id : retired_) {
+        auto it = entries_.find(id);
+        if (it == entries_.end()) {
+            continue;
+        }
+        if (const SceneObject* owner = it->second->ownerAddress) {
+            if (auto list = byOwner_.find(owner); list != byOwner_.end()) {
+                std::erase(list->second, id);
+                if (list->second.empty()) {
+                    byOwner_.erase(list);
+                }
+            }
+        }
+        entries_.erase(it);
+    }
+    retired_.clear();
 }
 
 bool RoutineScheduler::Resume(Entry& entry) {
@@ -104,47 +126,92 @@ bool RoutineScheduler::Resume(Entry& entry) {
     return false;
 }
 
+void RoutineScheduler::OwnerRemoved(const SceneObject& owner) {
+    if (byOwner_.contains(&owner)) {
+        removedOwners_.push_back(&owner);
+    }
+}
+
+void RoutineScheduler::FinishRoutinesOfRemovedOwners() {
+    // An address may have been reused by a newer object since: only routines whose owner is
+    // really gone end.
+    for (const SceneObject* owner : removedOwners_) {
+        auto list = byOwner_.find(owner);
+        if (list == byOwner_.end()) {
+            continue;
+        }
+        for (const std::uint64_t id : list->second) {
+            if (Entry* entry = Find(id); entry != nullptr && OwnerGone(*entry)) {
+                Finish(*entry);
+            }
+        }
+    }
+    removedOwners_.clear();
+}
+
 void RoutineScheduler::Tick(double now, long frame) {
     now_ = now;
     frame_ = frame;
     RoutineScheduler* previous = current_;
     current_ = this;
-    // Routines started during the tick wait at least until the next one; walk a fixed range.
-    // Entries are heap objects, so a start that grows the list leaves them where they are.
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& entry = *entries_[i];
-        if (entry.finished) {
-            continue;
+    FinishRoutinesOfRemovedOwners();
+    // Take every wait that is over before resuming any: routines started or waiting again
+    // during the tick wait at least until the next one.
+    due_.clear();
+    notYet_.clear();
+    while (!wakes_.empty() && wakes_.top().time <= now + 1e-9) {
+        const Wake wake = wakes_.top();
+        wakes_.pop();
+        const Entry* entry = Find(wake.id);
+        if (entry == nullptr || !entry->waiting || entry->wakeTime != wake.time) {
+            continue;  // stale: finished, or waiting on something newer
         }
-        if (OwnerGone(entry)) {
-            Finish(entry);
-            continue;
-        }
-        if (entry.waiting && entry.wakeTime <= now + 1e-9 && entry.wakeFrame <= frame) {
-            Resume(entry);
+        if (entry->wakeFrame <= frame) {
+            due_.push_back(wake.id);
+        } else {
+            notYet_.push_back(wake);  // timed for this frame, but asked for during it
         }
     }
-    std::erase_if(entries_, [](const auto& e) { return e->finished; });
+    for (const Wake& wake : notYet_) {
+        wakes_.push(wake);
+    }
+    std::sort(due_.begin(), due_.end());  // ids grow in start order
+    for (const std::uint64_t id : due_) {
+        Entry* entry = Find(id);
+        if (entry == nullptr || !entry->waiting) {
+            continue;  // ended by a routine resumed before it
+        }
+        if (OwnerGone(*entry)) {
+            Finish(*entry);
+            continue;
+        }
+        Resume(*entry);
+    }
+    EraseRetired();
     current_ = previous;
 }
 
 void RoutineScheduler::StopOwnedBy(const SceneObject* owner) {
-    for (auto& e : entries_) {
-        if (!e->finished && e->owned) {
-            auto locked = e->owner.lock();
-            if (locked.get() == owner || locked == nullptr) {
-                Finish(*e);
-            }
+    auto list = byOwner_.find(owner);
+    if (list == byOwner_.end()) {
+        return;
+    }
+    for (const std::uint64_t id : std::vector<std::uint64_t>(list->second)) {
+        if (Entry* entry = Find(id)) {
+            Finish(*entry);
         }
     }
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : entries_) {
-        Finish(*e);
+    for (auto& [id, entry] : entries_) {
+        Finish(*entry);
     }
     entries_.clear();
+    retired_.clear();
+    byOwner_.clear();
+    removedOwners_.clear();
+    wakes_ = {};
 }
 
 void StartDetached(Routine routine) {

@@ -12,8 +12,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,13 +58,18 @@ public:
         now_ = now;
         frame_ = frame;
     }
-    // Resumes every routine whose wait is over; `now` is the game time of this frame.
+    // Resumes every routine whose wait is over, in the order they were started; `now` is the
+    // game time of this frame. Only the routines that are due (and those of removed owners)
+    // cost anything: a crowd of long waits is not walked every frame.
     void Tick(double now, long frame);
-    // Ends every routine owned by this object (it is being removed).
+    // The object is being removed: its routines end at the next tick, or earlier should one
+    // come due (never while it runs).
+    void OwnerRemoved(const SceneObject& owner);
+    // Ends every routine owned by this object.
     void StopOwnedBy(const SceneObject* owner);
     void StopAll();
     // Routines still running.
-    std::size_t Count() const { return index_.size(); }
+    std::size_t Count() const { return entries_.size() - retired_.size(); }
     void SetLog(Log* log) { log_ = log; }
 
     double now() const { return now_; }
@@ -76,12 +83,20 @@ private:
         std::coroutine_handle<> root;
         PromiseBase* promise;
         std::weak_ptr<SceneObject> owner;
-        bool owned;
+        const SceneObject* ownerAddress = nullptr;
         std::coroutine_handle<> resumePoint;
         double wakeTime = 0;
         long wakeFrame = 0;
         bool waiting = false;
-        bool finished = false;  // its frame is destroyed; the slot goes at the next tick
+        bool finished = false;  // its frame is destroyed; the entry goes at the end of the tick
+    };
+    // A wait in the wake queue, earliest first; stale once its entry has moved on.
+    struct Wake {
+        double time;
+        std::uint64_t id;
+        friend bool operator>(const Wake& a, const Wake& b) {
+            return a.time != b.time ? a.time > b.time : a.id > b.id;
+        }
     };
     Entry* Find(std::uint64_t id);
     // Resumes the entry; returns false when the routine has finished (and is destroyed).
@@ -89,10 +104,17 @@ private:
     bool OwnerGone(const Entry& entry) const;
     // Destroys the routine's frame and retires its entry.
     void Finish(Entry& entry);
+    void FinishRoutinesOfRemovedOwners();
+    void EraseRetired();
 
     static inline RoutineScheduler* current_ = nullptr;
-    std::vector<std::unique_ptr<Entry>> entries_;      // in start order
-    std::unordered_map<std::uint64_t, Entry*> index_;  // running entries by id
+    std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> entries_;  // by id
+    std::vector<std::uint64_t> retired_;  // finished entries still stored
+    std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+    std::unordered_map<const SceneObject*, std::vector<std::uint64_t>> byOwner_;
+    std::vector<const SceneObject*> removedOwners_;
+    std::vector<std::uint64_t> due_;
+    std::vector<Wake> notYet_;
     std::uint64_t nextId_ = 1;
     double now_ = 0;
     long frame_ = 0;

@@ -266,6 +266,7 @@ void Scene::RemoveNow(SceneObject& object) {
         if (o->tracked_) {
             ++SceneObject::trackedRemovals_;
         }
+        routines_.OwnerRemoved(*o);
         for (const auto& c : o->components_) {
             if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
                 live_[c->liveIndex_] = nullptr;

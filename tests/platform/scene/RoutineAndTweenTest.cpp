@@ -46,6 +46,29 @@ TEST_F(SceneTest, ARoutineEndsWithItsObject) {
     EXPECT_EQ(scene.routines().Count(), 0u);
 }
 
+// Routines due in one tick resume in the order they were started, whatever their wake times;
+// a removed owner's routine ends at the next tick however long its wait.
+TEST_F(SceneTest, DueRoutinesResumeInStartOrderAndRemovedOwnersEndTheirsAtTheNextTick) {
+    auto& owner = Add(scene.CreateObject("Owner"), "o");
+    std::vector<std::string> order;
+    auto mark = [&order](std::string name, float seconds) -> Routine {
+        co_await Seconds{seconds};
+        order.push_back(name);
+    };
+    owner.StartRoutine(mark("first", 0.26f));
+    owner.StartRoutine(mark("second", 0.255f));  // earlier, but due in the same frame
+    engine.StepFrames(16);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+    auto& doomed = scene.CreateObject("Doomed");
+    Add(doomed, "d").StartRoutine(mark("never", 10.0f));
+    EXPECT_EQ(scene.routines().Count(), 1u);
+    scene.Remove(doomed);
+    engine.StepFrames(2);
+    EXPECT_EQ(scene.routines().Count(), 0u);
+    EXPECT_EQ(order.size(), 2u);
+}
+
 TEST_F(SceneTest, TasksCompose) {
     auto& owner = Add(scene.CreateObject("Owner"), "o");
     int out = 0;
