@@ -13,19 +13,26 @@ namespace platform {
 
 namespace {
 
+// A handful of parameters per animator: a flat list beats a tree for finding them.
 template <typename T>
-T Read(const std::map<std::string, T, std::less<>>& values, std::string_view name) {
-    auto it = values.find(name);
-    return it == values.end() ? T{} : it->second;
+T Read(const std::vector<std::pair<std::string, T>>& values, std::string_view name) {
+    for (const auto& [key, value] : values) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return T{};
 }
 
 template <typename T>
-void Write(std::map<std::string, T, std::less<>>& values, std::string_view name, T value) {
-    if (auto it = values.find(name); it != values.end()) {
-        it->second = value;
-    } else {
-        values.emplace(std::string(name), value);
+void Write(std::vector<std::pair<std::string, T>>& values, std::string_view name, T value) {
+    for (auto& [key, stored] : values) {
+        if (key == name) {
+            stored = value;
+            return;
+        }
     }
+    values.emplace_back(std::string(name), value);
 }
 
 float Smooth(float u) {

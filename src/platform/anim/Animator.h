@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/ClipSet.h"
@@ -95,9 +95,9 @@ private:
     void WritePose(const Pose& pose);
     void Carry(float deltaTime);
 
-    std::map<std::string, int, std::less<>> integers_;
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, bool, std::less<>> flags_;
+    std::vector<std::pair<std::string, int>> integers_;
+    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, bool>> flags_;
 
     bool bound_ = false;
     std::array<Ref<Transform>, kHumanBoneCount> boundBones_;

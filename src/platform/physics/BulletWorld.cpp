@@ -235,7 +235,7 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
         RemoveFromWorld(e);
         e.collision.reset();
     }
-    const WorldPose pose = ComposeWorldPose(e.owner->transform());
+    const Transform::WorldPose pose = e.owner->transform().worldPose();
     BuiltShape built = BuildShape(*e.collider, pose.scale);
     e.shape = std::move(built.shape);
     e.origin = built.origin;
@@ -350,7 +350,7 @@ void BulletWorld::SyncTransforms() {
 }
 
 void BulletWorld::SyncEntry(ColliderEntry& e) {
-    const WorldPose pose = ComposeWorldPose(e.owner->transform());
+    const Transform::WorldPose pose = e.owner->transform().worldPose();
     if (pose.scale != e.scale) {
         Rebuild(e);  // a new shape for the new scale
         return;

@@ -178,6 +178,16 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
+Transform::WorldPose Transform::worldPose() const {
+    WorldPose pose{localPosition_, localRotation_, localScale_};
+    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+        pose.position = t->localPosition_ + t->localRotation_ * (t->localScale_ * pose.position);
+        pose.rotation = t->localRotation_ * pose.rotation;
+        pose.scale = t->localScale_ * pose.scale;
+    }
+    return pose;
+}
+
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
@@ -189,7 +199,11 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 }
 
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
-    const glm::vec3 direction = worldTarget - position();
+    // The parent's pose once: both where this transform stands and its new local rotation
+    // need it.
+    const WorldPose parent = parent_ ? parent_->worldPose() : WorldPose{};
+    const glm::vec3 direction =
+        worldTarget - (parent.position + parent.rotation * (parent.scale * localPosition_));
     if (glm::dot(direction, direction) < 1e-12f) {
         return;
     }
@@ -201,7 +215,9 @@ void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
     // Columns: right, up, forward, so that the local +z axis points at the target.
     const glm::vec3 right = glm::normalize(glm::cross(up, forward));
     const glm::vec3 trueUp = glm::cross(forward, right);
-    SetRotation(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+    const glm::quat world = glm::quat_cast(glm::mat3(right, trueUp, forward));
+    localRotation_ = glm::normalize(glm::inverse(parent.rotation) * world);
+    Touch();
 }
 
 }  // namespace platform

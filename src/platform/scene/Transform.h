@@ -67,6 +67,13 @@ public:
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     glm::vec3 lossyScale() const;
+    // Position, rotation and lossy scale together, in one walk up the parent chain.
+    struct WorldPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    WorldPose worldPose() const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
