@@ -20,6 +20,14 @@ struct LeafCollector final : btDbvt::ICollide {
 
 }  // namespace
 
+LayerBroadphase::LayerBroadphase() {
+    // A leaf that moved is re-inserted below an ancestor a few levels up rather than from the
+    // root: moves are short, and the nodes near the leaf are the ones in the cache.
+    for (btDbvt& tree : trees_) {
+        tree.m_lkhd = kReinsertLevels;
+    }
+}
+
 void LayerBroadphase::Insert(BroadphaseLeaf& leaf, int layer, bool trigger, const btVector3& min,
                              const btVector3& max, void* data) {
     if (leaf.node != nullptr) {

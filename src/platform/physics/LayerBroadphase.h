@@ -30,8 +30,9 @@ public:
     // How many frames of motion a moved leaf reaches ahead, and at most how far.
     static constexpr float kLookAheadFrames = 4.0f;
     static constexpr float kMaxLookAhead = 2.0f;
+    static constexpr int kReinsertLevels = 3;
 
-    LayerBroadphase() = default;
+    LayerBroadphase();
     LayerBroadphase(const LayerBroadphase&) = delete;
     LayerBroadphase& operator=(const LayerBroadphase&) = delete;
 

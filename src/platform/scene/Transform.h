@@ -98,13 +98,15 @@ private:
     void RemoveChild(Transform* child);
     void Touch() { changeStamp_ = ++latestStamp_; }
 
+    // What posing and world-pose walks read and write comes first, together (64 bytes); the
+    // child list after it.
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t changeStamp_ = ++latestStamp_;
+    std::vector<Transform*> children_;
     static inline std::uint64_t latestStamp_ = 0;
 };
 
