@@ -20,7 +20,9 @@ void AnimationSystem::AfterTweens() {
     const float delta = scene_.time().deltaTime;
     // Posing runs no game code, so the list cannot change while it is walked.
     for (Animator* animator : animators_) {
-        scene_.Guarded(*animator, "animation posing", [&] { animator->Animate(delta); });
+        const bool seen = !view_ || !animator->cullOffscreen ||
+                          view_->Touches(animator->transform().position(), kCullingRadius);
+        scene_.Guarded(*animator, "animation posing", [&] { animator->Animate(delta, seen); });
     }
 }
 

@@ -52,6 +52,7 @@ Animator::Animator(const Animator& other)
       crossFadeSeconds(other.crossFadeSeconds),
       carrySpeed(other.carrySpeed),
       bones(other.bones),
+      cullOffscreen(other.cullOffscreen),
       integers_(other.integers_),
       floats_(other.floats_),
       flags_(other.flags_) {}
@@ -128,30 +129,34 @@ void Animator::Rebind() {
     }
 }
 
-void Animator::Animate(float deltaTime) {
+void Animator::Animate(float deltaTime, bool seen) {
     EnsureBound();
     FollowState();
 
     time_ += deltaTime;
     stride_ += deltaTime * clip_->stridesPerSecond * GetFloat("RunSpeed");
     fade_ = crossFadeSeconds > 0.0f ? std::min(1.0f, fade_ + deltaTime / crossFadeSeconds) : 1.0f;
-
-    Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
     const float weight = Smooth(fade_);
     const float carries = clip_->carries ? 1.0f : 0.0f;
-    if (fade_ < 1.0f) {
-        pose = Blend(from_, pose, weight);
-    }
     carry_ = fade_ < 1.0f ? fromCarry_ + (carries - fromCarry_) * weight : carries;
-    last_ = pose;
-
-    if (AimsWhileShooting(clipSet)) {
+    const bool aims = AimsWhileShooting(clipSet);
+    if (aims) {
         const float target = GetBool("Shoot") && !clip_->terminal ? 1.0f : 0.0f;
         const float step = crossFadeSeconds > 0.0f ? deltaTime / crossFadeSeconds : 1.0f;
         aim_ = Approach(aim_, target, step);
-        clips::ApplyAim(pose, Smooth(aim_));
     }
-    WritePose(pose);
+
+    if (seen) {
+        Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
+        if (fade_ < 1.0f) {
+            pose = Blend(from_, pose, weight);
+        }
+        last_ = pose;
+        if (aims) {
+            clips::ApplyAim(pose, Smooth(aim_));
+        }
+        WritePose(pose);
+    }
     Carry(deltaTime);
 }
 

@@ -41,12 +41,15 @@ public:
     // facing at "RunSpeed" 1.
     float carrySpeed = 7.0f;
     std::array<Ref<Transform>, kHumanBoneCount> bones;
+    // Left unposed while out of the camera's view (see AnimationSystem.h).
+    bool cullOffscreen = false;
 
     template <typename V>
     void VisitFields(V& v) {
         v("clipSet", clipSet);
         v("crossFadeSeconds", crossFadeSeconds);
         v("carrySpeed", carrySpeed);
+        v("cullOffscreen", cullOffscreen);
         for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
             v(kBoneFields[i], bones[i]);
         }
@@ -87,8 +90,9 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
-    // One frame of posing: follow "State", advance the clip, write the bones, carry.
-    void Animate(float deltaTime);
+    // One frame of posing: follow "State", advance the clip, write the bones (when `seen`),
+    // carry.
+    void Animate(float deltaTime, bool seen = true);
     void EnsureBound();
     void FollowState();
     void Enter(const Clip& clip, int state, bool fade);

@@ -5,6 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/AnimationSystem.h"
+#include "platform/render/ScreenInfo.h"
+#include "platform/runtime/Engine.h"
+
 namespace platform {
 
 glm::mat4 ViewFromPose(glm::vec3 position, glm::quat rotation) {
@@ -21,6 +25,29 @@ glm::mat4 PerspectiveFor(const Camera::Lens& lens, float aspect) {
     // Left-handed: view space looks along +z, which maps to depth -1 (near) to 1 (far).
     return glm::perspectiveLH_NO(glm::radians(lens.fieldOfView), safeAspect, lens.nearClip,
                                  lens.farClip);
+}
+
+void Camera::OnLateUpdate() {
+    const auto& cameras = scene().System<RenderRegistry>().cameras.items();
+    if (cameras.empty() || cameras.front() != this) {
+        return;
+    }
+    float aspect = 9.0f / 16.0f;
+    if (Engine::HasCurrent()) {
+        if (const auto* screen = Engine::Current().FindService<ScreenInfo>()) {
+            aspect = static_cast<float>(screen->width()) / static_cast<float>(screen->height());
+        }
+    }
+    const glm::mat4 viewProjection = PerspectiveFor(SafeLens(), aspect) * ViewMatrix();
+    scene().System<AnimationSystem>().SetCullingView(ViewVolume(viewProjection));
+}
+
+void Camera::OnDisable() {
+    scene().System<RenderRegistry>().cameras.Remove(*this);
+    // Until another camera hands its view over, everything is posed.
+    if (auto* animation = scene().FindSystem<AnimationSystem>()) {
+        animation->SetCullingView(std::nullopt);
+    }
 }
 
 Camera::Lens Camera::SafeLens() const {

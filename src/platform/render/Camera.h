@@ -2,7 +2,8 @@
 // Camera: the perspective view the scene is seen through, from the object's world position
 // along its forward (+z) axis with its up (+y) axis up; +x is to the right on screen.
 // `fieldOfView` is vertical, in degrees. The scene's camera is its active Camera (the first one
-// when there are several).
+// when there are several); after each frame's late updates it hands its view to the animation
+// step, which leaves characters out of sight unposed (AnimationSystem.h).
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -50,7 +51,8 @@ public:
 
 protected:
     void OnEnable() override { scene().System<RenderRegistry>().cameras.Add(*this); }
-    void OnDisable() override { scene().System<RenderRegistry>().cameras.Remove(*this); }
+    void OnDisable() override;
+    void OnLateUpdate() override;
 };
 
 // The camera matrices of a pose, shared by Camera and a frame without one.

@@ -155,6 +155,10 @@ void Scene::Register(Component& component) {
 }
 
 void Scene::CompactPhaseLists() {
+    if (!phaseListsDirty_) {
+        return;
+    }
+    phaseListsDirty_ = false;
     std::erase_if(pendingStarts_, [](Component* c) { return c->IsRemoved() || c->started_; });
     std::erase_if(updaters_, [](Component* c) { return c->IsRemoved() || !c->wantsUpdate_; });
     std::erase_if(lateUpdaters_,
@@ -270,7 +274,9 @@ void Scene::RemoveNow(SceneObject& object) {
         for (const auto& c : o->components_) {
             if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
                 live_[c->liveIndex_] = nullptr;
+                ++liveHoles_;
             }
+            phaseListsDirty_ = true;
         }
         // Keep the memory until the end of the frame: code of a removed component may still be
         // running further up the stack.
@@ -302,6 +308,7 @@ void Scene::RemoveAllForLoad() {
         objects_[i]->storeIndex_ = i;
     }
     std::erase(live_, nullptr);
+    liveHoles_ = 0;
     for (std::size_t i = 0; i < live_.size(); ++i) {
         live_[i]->liveIndex_ = i;
     }
@@ -371,10 +378,9 @@ void Scene::RunRemovals() {
             objects_[i]->storeIndex_ = i;
         }
     }
-    const std::size_t holes =
-        static_cast<std::size_t>(std::count(live_.begin(), live_.end(), nullptr));
-    if (live_.size() > 64 && holes * 2 > live_.size()) {
+    if (live_.size() > 64 && liveHoles_ * 2 > live_.size()) {
         std::erase(live_, nullptr);
+        liveHoles_ = 0;
         for (std::size_t i = 0; i < live_.size(); ++i) {
             live_[i]->liveIndex_ = i;
         }
@@ -396,6 +402,7 @@ void Scene::Step(float unscaledDelta) {
         Component* c = updaters_[i];
         if (c->started_ && c->wantsUpdate_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
+            phaseListsDirty_ = phaseListsDirty_ || !c->wantsUpdate_;
         }
     }
     routines_.Tick(time_.time, time_.frameCount + 1);
@@ -408,6 +415,7 @@ void Scene::Step(float unscaledDelta) {
         Component* c = lateUpdaters_[i];
         if (c->started_ && c->wantsLateUpdate_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+            phaseListsDirty_ = phaseListsDirty_ || !c->wantsLateUpdate_;
         }
     }
     RunRemovals();

@@ -147,6 +147,9 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objects_;  // slot per object, nullptr once removed
     std::size_t objectCount_ = 0;
     std::vector<Component*> live_;  // created components in creation order (null: removed)
+    std::size_t liveHoles_ = 0;     // nulls in live_
+    // Some phase list holds a removed component or one that no longer wants its phase.
+    bool phaseListsDirty_ = false;
     // Subsets of live_, in the same order: not started yet; with an update; with an after-update.
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> updaters_;

@@ -1,4 +1,5 @@
 // Posing: when it runs in the frame, which clip each State plays, pace, fades and travel.
+#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "AnimFixture.h"
@@ -259,4 +260,34 @@ TEST_F(AnimTest, ShootRaisesASoldiersArmsToAim) {
     aiming.animator.SetInteger("State", 3);
     engine.StepSeconds(0.5);
     EXPECT_LT(arm.TransformPoint({0, -0.28f, 0}).z - arm.position().z, 0.2f);
+}
+
+// With a view set, a character that asks for culling and stands out of sight keeps its clock,
+// state and carrying but is not posed; in sight again, it is posed at once.
+TEST_F(AnimTest, ACharacterOutOfViewRunsOnUnposedUntilItIsSeen) {
+    auto seen = MakeCharacter("Seen");
+    auto hidden = MakeCharacter("Hidden", ClipSet::Enemy);
+    auto always = MakeCharacter("Always");
+    hidden.object.transform().SetPosition({100, 0, 0});
+    always.object.transform().SetPosition({-100, 0, 0});
+    seen.animator.cullOffscreen = hidden.animator.cullOffscreen = true;
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
+    scene.System<AnimationSystem>().SetCullingView(ViewVolume(projection * view));
+    std::vector<glm::quat> rest;
+    for (auto* c : {&seen, &hidden, &always}) {
+        rest.push_back(c->bone(HumanBone::UpperLegL).localRotation());
+        c->animator.SetInteger("State", 1);
+        c->animator.SetFloat("RunSpeed", 0.5f);
+    }
+    engine.StepSeconds(0.6);
+    EXPECT_GT(AngleBetween(seen.bone(HumanBone::UpperLegL).localRotation(), rest[0]), 1.0f);
+    EXPECT_EQ(hidden.bone(HumanBone::UpperLegL).localRotation(), rest[1]);
+    EXPECT_GT(AngleBetween(always.bone(HumanBone::UpperLegL).localRotation(), rest[2]), 1.0f);
+    EXPECT_EQ(hidden.animator.currentClip(), "Run");
+    EXPECT_GT(hidden.object.transform().position().z, 1.0f);  // its run still carries it
+
+    hidden.object.transform().SetPosition({0, 0, 0});
+    engine.Step();
+    EXPECT_GT(AngleBetween(hidden.bone(HumanBone::UpperLegL).localRotation(), rest[1]), 1.0f);
 }

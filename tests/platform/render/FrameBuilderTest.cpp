@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/Render.h"
 #include "platform/runtime/Engine.h"
@@ -194,6 +195,21 @@ TEST_F(FrameBuilderTest, TheScenesCameraGivesTheViewAndItsAbsenceADefaultOne) {
     EXPECT_EQ(frame.view.position, glm::vec3(1, 2, 3));
     EXPECT_EQ(frame.view.projection,
               camera.GetComponent<Camera>()->ProjectionMatrix(540.0f / 960.0f));
+}
+
+// The scene's camera hands its view to the animation step after each frame's late updates,
+// and takes it back when switched off.
+TEST_F(FrameBuilderTest, TheCameraGivesTheAnimationStepItsView) {
+    auto& animation = engine.scene().System<AnimationSystem>();
+    auto& camera = engine.scene().CreateObject("Camera");  // at the origin, looking +z
+    camera.AddComponent<Camera>();
+    engine.Step();
+    ASSERT_TRUE(animation.cullingView().has_value());
+    EXPECT_TRUE(animation.cullingView()->Touches({0, 0, 10}, 0.5f));
+    EXPECT_FALSE(animation.cullingView()->Touches({0, 0, -10}, 0.5f));
+    EXPECT_FALSE(animation.cullingView()->Touches({50, 0, 10}, 0.5f));
+    camera.GetComponent<Camera>()->SetEnabled(false);
+    EXPECT_FALSE(animation.cullingView().has_value());
 }
 
 TEST_F(FrameBuilderTest, AnEnvironmentSetsTheLightAndCanDropTheGround) {
