@@ -9,7 +9,9 @@ struct PairCollector final : btDbvt::ICollide {
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
         out.emplace_back(a->data, b->data);
     }
+    void Process(const btDbvtNode* leaf) override { out.emplace_back(first, leaf->data); }
     std::vector<std::pair<void*, void*>>& out;
+    void* first = nullptr;  // the box a tree is searched with
 };
 
 struct LeafCollector final : btDbvt::ICollide {
@@ -20,78 +22,129 @@ struct LeafCollector final : btDbvt::ICollide {
 
 }  // namespace
 
-LayerBroadphase::LayerBroadphase() {
-    // A leaf that moved is re-inserted below an ancestor a few levels up rather than from the
-    // root: moves are short, and the nodes near the leaf are the ones in the cache.
-    for (btDbvt& tree : trees_) {
-        tree.m_lkhd = kReinsertLevels;
-    }
-}
-
 void LayerBroadphase::Insert(BroadphaseLeaf& leaf, int layer, bool trigger, const btVector3& min,
                              const btVector3& max, void* data) {
-    if (leaf.node != nullptr) {
+    if (leaf.list >= 0) {
         Remove(leaf);
     }
-    btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
-    volume.Expand(btVector3(kMargin, kMargin, kMargin));
-    leaf.tree = TreeOf(layer, trigger);
-    leaf.node = trees_[static_cast<std::size_t>(leaf.tree)].insert(volume, data);
+    leaf.list = ListOf(layer, trigger);
+    List& list = lists_[static_cast<std::size_t>(leaf.list)];
+    leaf.index = list.boxes.size();
+    Box& box = list.boxes.emplace_back();
+    box.volume = btDbvtVolume::FromMM(min, max);
+    box.data = data;
+    box.leaf = &leaf;
+    ++list.staleCount;
 }
 
 void LayerBroadphase::Remove(BroadphaseLeaf& leaf) {
-    if (leaf.node == nullptr) {
+    if (leaf.list < 0) {
         return;
     }
-    trees_[static_cast<std::size_t>(leaf.tree)].remove(leaf.node);
+    List& list = lists_[static_cast<std::size_t>(leaf.list)];
+    Box& box = list.boxes[leaf.index];
+    if (box.node != nullptr) {
+        list.tree.remove(box.node);
+    }
+    if (box.stale) {
+        --list.staleCount;
+    }
+    // Order does not matter (contacts and queries sort by registration): swap and pop.
+    if (leaf.index + 1 != list.boxes.size()) {
+        box = list.boxes.back();
+        box.leaf->index = leaf.index;
+    }
+    list.boxes.pop_back();
     leaf = {};
 }
 
 void LayerBroadphase::Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max,
                            const btVector3& motion) {
-    if (leaf.node == nullptr) {
+    if (leaf.list < 0) {
         return;
     }
-    btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
-    btVector3 ahead = motion * kLookAheadFrames;
-    ahead.setMax(btVector3(-kMaxLookAhead, -kMaxLookAhead, -kMaxLookAhead));
-    ahead.setMin(btVector3(kMaxLookAhead, kMaxLookAhead, kMaxLookAhead));
-    // Re-inserts only when the box has left the leaf, which then grows by the margin and the
-    // look-ahead again.
-    trees_[static_cast<std::size_t>(leaf.tree)].update(leaf.node, volume, ahead, kMargin);
+    List& list = lists_[static_cast<std::size_t>(leaf.list)];
+    Box& box = list.boxes[leaf.index];
+    box.volume = btDbvtVolume::FromMM(min, max);
+    box.motion = motion;
+    if (!box.stale) {
+        box.stale = true;
+        ++list.staleCount;
+    }
+}
+
+btDbvt& LayerBroadphase::TreeOf(List& list) {
+    list.hasTree = true;
+    if (list.staleCount == 0) {
+        return list.tree;
+    }
+    list.tree.m_lkhd = kReinsertLevels;
+    for (Box& box : list.boxes) {
+        if (!box.stale) {
+            continue;
+        }
+        box.stale = false;
+        btDbvtVolume volume = box.volume;
+        if (box.node == nullptr) {
+            volume.Expand(btVector3(kMargin, kMargin, kMargin));
+            box.node = list.tree.insert(volume, box.data);
+            continue;
+        }
+        btVector3 ahead = box.motion * kLookAheadFrames;
+        ahead.setMax(btVector3(-kMaxLookAhead, -kMaxLookAhead, -kMaxLookAhead));
+        ahead.setMin(btVector3(kMaxLookAhead, kMaxLookAhead, kMaxLookAhead));
+        // Re-inserts only when the box has left its leaf, which then grows by the margin and
+        // the look-ahead again.
+        list.tree.update(box.node, volume, ahead, kMargin);
+    }
+    list.staleCount = 0;
+    return list.tree;
+}
+
+void LayerBroadphase::PairLists(List& a, List& b, std::vector<std::pair<void*, void*>>& out) {
+    PairCollector collect(out);
+    if (&a == &b) {
+        btDbvt& tree = TreeOf(a);
+        tree.collideTTpersistentStack(tree.m_root, tree.m_root, collect);
+        return;
+    }
+    if (a.boxes.empty() || b.boxes.empty()) {
+        return;
+    }
+    List& walked = a.boxes.size() >= b.boxes.size() ? a : b;
+    btDbvt& tree = TreeOf(&walked == &a ? b : a);
+    for (const Box& box : walked.boxes) {
+        collect.first = box.data;
+        tree.collideTVNoStackAlloc(tree.m_root, box.volume, stack_, collect);
+    }
 }
 
 void LayerBroadphase::FindTriggerPairs(const LayerMatrix& matrix,
                                        std::vector<std::pair<void*, void*>>& out) {
-    PairCollector collect(out);
     for (int a = 0; a < LayerMatrix::kLayers; ++a) {
-        btDbvt& triggers = trees_[static_cast<std::size_t>(TreeOf(a, true))];
-        if (triggers.empty()) {
+        List& triggers = lists_[static_cast<std::size_t>(ListOf(a, true))];
+        if (triggers.boxes.empty()) {
             continue;
         }
-        // Triggers of layer a against themselves, then against every tree that can meet them
-        // and has not paired with them yet: each pair of trees is searched once.
+        // Triggers of layer a against themselves, then against every list that can meet them
+        // and has not paired with them yet: each pair of lists is searched once.
         for (int b = a; b < LayerMatrix::kLayers; ++b) {
-            if (!matrix.Collide(a, b)) {
-                continue;
+            if (matrix.Collide(a, b)) {
+                PairLists(triggers, lists_[static_cast<std::size_t>(ListOf(b, false))], out);
+                PairLists(triggers, lists_[static_cast<std::size_t>(ListOf(b, true))], out);
             }
-            btDbvt& others = trees_[static_cast<std::size_t>(TreeOf(b, false))];
-            triggers.collideTTpersistentStack(triggers.m_root, others.m_root, collect);
-            btDbvt& otherTriggers = trees_[static_cast<std::size_t>(TreeOf(b, true))];
-            triggers.collideTTpersistentStack(triggers.m_root, otherTriggers.m_root, collect);
         }
         // Plain colliders of lower layers meet these triggers too.
         for (int b = 0; b < a; ++b) {
             if (matrix.Collide(a, b)) {
-                btDbvt& others = trees_[static_cast<std::size_t>(TreeOf(b, false))];
-                triggers.collideTTpersistentStack(triggers.m_root, others.m_root, collect);
+                PairLists(triggers, lists_[static_cast<std::size_t>(ListOf(b, false))], out);
             }
         }
     }
 }
 
 void LayerBroadphase::Query(const btVector3& min, const btVector3& max, LayerMask mask,
-                            std::vector<void*>& out) const {
+                            std::vector<void*>& out) {
     const btDbvtVolume volume = btDbvtVolume::FromMM(min, max);
     LeafCollector collect(out);
     for (int layer = 0; layer < LayerMatrix::kLayers; ++layer) {
@@ -99,7 +152,16 @@ void LayerBroadphase::Query(const btVector3& min, const btVector3& max, LayerMas
             continue;
         }
         for (const bool trigger : {false, true}) {
-            const btDbvt& tree = trees_[static_cast<std::size_t>(TreeOf(layer, trigger))];
+            List& list = lists_[static_cast<std::size_t>(ListOf(layer, trigger))];
+            if (list.boxes.size() <= kScanLimit) {
+                for (const Box& box : list.boxes) {
+                    if (Intersect(box.volume, volume)) {
+                        out.push_back(box.data);
+                    }
+                }
+                continue;
+            }
+            btDbvt& tree = TreeOf(list);
             tree.collideTVNoStackAlloc(tree.m_root, volume, stack_, collect);
         }
     }

@@ -1,16 +1,18 @@
 #pragma once
-// Internal: the colliders' boxes in bounding-volume trees, two a layer (triggers and the rest).
-// Pairs are searched only between trees that can report: layers that meet, at least one side
-// a trigger. A crowd on a layer that ignores itself (the squad) so costs its own leaf updates
-// and a search against the few triggers it meets, nothing per neighbour.
+// Internal: the colliders' boxes, in two lists a layer (triggers and the rest). Pairs are
+// searched only between lists that can report: layers that meet, a trigger on at least one
+// side. The search walks the longer list's exact boxes through a bounding-volume tree of the
+// shorter one, so a crowd (a squad of thousands, its bullets) is a flat list of boxes written
+// as they move, and only the few things it can meet keep a tree.
 //
-// Leaves are kept a margin larger than their boxes, and stretched ahead of a moving box by a
-// few frames of its motion, so a collider on the run moves its leaf only every few frames;
-// callers test candidates again on exact boxes.
+// Trees are made and brought up to date lazily, when a search or a query needs one. Their
+// leaves are kept a margin larger than the boxes and stretched ahead of a moving box by a few
+// frames of its motion, so a collider on the run moves its leaf only every few frames; callers
+// test candidates again on exact boxes.
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -20,23 +22,26 @@ namespace platform::detail {
 
 // Where a collider's box lives in the broadphase.
 struct BroadphaseLeaf {
-    btDbvtNode* node = nullptr;
-    int tree = -1;
+    int list = -1;
+    std::size_t index = 0;
 };
 
 class LayerBroadphase {
 public:
     static constexpr float kMargin = 0.3f;
     // How many frames of motion a moved leaf reaches ahead, and at most how far.
-    static constexpr float kLookAheadFrames = 4.0f;
-    static constexpr float kMaxLookAhead = 2.0f;
+    static constexpr float kLookAheadFrames = 8.0f;
+    static constexpr float kMaxLookAhead = 6.0f;
+    // Leaves re-inserted this many levels above where they were rather than from the root.
     static constexpr int kReinsertLevels = 3;
+    // Lists this short are scanned by queries instead of searched through a tree.
+    static constexpr std::size_t kScanLimit = 16;
 
-    LayerBroadphase();
+    LayerBroadphase() = default;
     LayerBroadphase(const LayerBroadphase&) = delete;
     LayerBroadphase& operator=(const LayerBroadphase&) = delete;
 
-    // `data` comes back in pairs and query results.
+    // `data` comes back in pairs and query results; `leaf` must stay where it is while listed.
     void Insert(BroadphaseLeaf& leaf, int layer, bool trigger, const btVector3& min,
                 const btVector3& max, void* data);
     void Remove(BroadphaseLeaf& leaf);
@@ -44,19 +49,37 @@ public:
     void Move(BroadphaseLeaf& leaf, const btVector3& min, const btVector3& max,
               const btVector3& motion);
 
-    // Every pair of leaves whose boxes meet, on layers that meet, with a trigger on at least
-    // one side; each pair once.
+    // Every pair of boxes that meet, on layers that meet, with a trigger on at least one side;
+    // each pair once.
     void FindTriggerPairs(const LayerMatrix& matrix, std::vector<std::pair<void*, void*>>& out);
-    // The data of every leaf on the mask's layers whose box meets the given one.
-    void Query(const btVector3& min, const btVector3& max, LayerMask mask,
-               std::vector<void*>& out) const;
+    // The data of every box on the mask's layers that (give or take the margin) meets the
+    // given one.
+    void Query(const btVector3& min, const btVector3& max, LayerMask mask, std::vector<void*>& out);
 
 private:
-    static constexpr int kTrees = LayerMatrix::kLayers * 2;
-    static int TreeOf(int layer, bool trigger) { return layer * 2 + (trigger ? 1 : 0); }
+    struct Box {
+        btDbvtVolume volume;  // exact
+        void* data = nullptr;
+        BroadphaseLeaf* leaf = nullptr;
+        btDbvtNode* node = nullptr;  // its leaf in the list's tree, once there is one
+        btVector3 motion{0, 0, 0};
+        bool stale = true;  // moved (or new) since the tree last saw it
+    };
+    struct List {
+        std::vector<Box> boxes;
+        btDbvt tree;
+        bool hasTree = false;
+        std::size_t staleCount = 0;
+    };
+    static constexpr int kLists = LayerMatrix::kLayers * 2;
+    static int ListOf(int layer, bool trigger) { return layer * 2 + (trigger ? 1 : 0); }
 
-    std::array<btDbvt, kTrees> trees_;
-    mutable btNodeStack stack_;
+    // The list's tree, made or brought up to date.
+    btDbvt& TreeOf(List& list);
+    void PairLists(List& a, List& b, std::vector<std::pair<void*, void*>>& out);
+
+    std::array<List, kLists> lists_;
+    btNodeStack stack_;
 };
 
 }  // namespace platform::detail

@@ -1,0 +1,119 @@
+// The layered broadphase against brute force: after random inserts, moves, layer changes and
+// removals, the pairs it finds and the boxes a query returns must include every pair and box
+// that truly meets (they may include near misses, which callers test exactly).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/LayerBroadphase.h"
+
+namespace {
+
+using platform::LayerMask;
+using platform::LayerMatrix;
+using platform::detail::BroadphaseLeaf;
+using platform::detail::LayerBroadphase;
+
+struct Thing {
+    BroadphaseLeaf leaf;
+    int layer = 0;
+    bool trigger = false;
+    btVector3 min, max;
+    bool listed = false;
+};
+
+bool Meet(const Thing& a, const Thing& b) {
+    return a.min.x() <= b.max.x() && b.min.x() <= a.max.x() && a.min.y() <= b.max.y() &&
+           b.min.y() <= a.max.y() && a.min.z() <= b.max.z() && b.min.z() <= a.max.z();
+}
+
+TEST(LayerBroadphaseTest, FindsEveryTruePairAndQueryHitWhateverTheHistory) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> size(0.2f, 2.0f);
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f);
+    std::uniform_int_distribution<int> layer(0, 3);
+    LayerMatrix matrix;
+    matrix.Set(1, 1, false);
+    matrix.Set(1, 2, false);
+    LayerBroadphase broadphase;
+    // Crowds of different sizes per layer, so that both searches (list against tree, tree
+    // against itself) and both query paths (scan, tree) are taken.
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int i = 0; i < 400; ++i) {
+        auto thing = std::make_unique<Thing>();
+        thing->layer = i < 300 ? 1 : layer(random);
+        thing->trigger = i % 7 == 0 || thing->layer == 3;
+        things.push_back(std::move(thing));
+    }
+    auto place = [&](Thing& t, btVector3 at) {
+        const float half = size(random);
+        t.min = at - btVector3(half, half, half);
+        t.max = at + btVector3(half, half, half);
+    };
+    for (auto& t : things) {
+        place(*t, {coordinate(random), coordinate(random) * 0.1f, coordinate(random)});
+        broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+        t->listed = true;
+    }
+    for (int round = 0; round < 30; ++round) {
+        for (auto& t : things) {
+            const int action = static_cast<int>(random() % 10);
+            if (action < 6 && t->listed) {
+                const btVector3 oldMin = t->min;
+                const btVector3 centre =
+                    (t->min + t->max) * 0.5f + btVector3(step(random), 0.0f, step(random) + 0.5f);
+                place(*t, centre);
+                broadphase.Move(t->leaf, t->min, t->max, t->min - oldMin);
+            } else if (action == 6 && t->listed) {
+                broadphase.Remove(t->leaf);
+                t->listed = false;
+            } else if (action == 7) {
+                if (t->layer != 1) {
+                    t->layer = layer(random);
+                }
+                broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+                t->listed = true;
+            }
+        }
+        std::vector<std::pair<void*, void*>> found;
+        broadphase.FindTriggerPairs(matrix, found);
+        std::set<std::pair<void*, void*>> pairs;
+        for (auto [a, b] : found) {
+            ASSERT_NE(a, b);
+            ASSERT_TRUE(pairs.insert(std::minmax(a, b)).second) << "a pair reported twice";
+        }
+        for (std::size_t i = 0; i < things.size(); ++i) {
+            for (std::size_t j = i + 1; j < things.size(); ++j) {
+                const Thing& a = *things[i];
+                const Thing& b = *things[j];
+                if (a.listed && b.listed && (a.trigger || b.trigger) &&
+                    matrix.Collide(a.layer, b.layer) && Meet(a, b)) {
+                    EXPECT_TRUE(
+                        pairs.contains(std::minmax<void*>(things[i].get(), things[j].get())))
+                        << "round " << round << ": a true pair was missed";
+                }
+            }
+        }
+        Thing probe;
+        place(probe, {coordinate(random), 0.0f, coordinate(random)});
+        for (const int layers : {0b0010, 0b1101}) {
+            std::vector<void*> hits;
+            broadphase.Query(probe.min, probe.max, LayerMask{static_cast<std::uint32_t>(layers)},
+                             hits);
+            for (const auto& t : things) {
+                if (t->listed && ((layers >> t->layer) & 1) && Meet(*t, probe)) {
+                    EXPECT_NE(std::find(hits.begin(), hits.end(), t.get()), hits.end())
+                        << "round " << round << ": a query missed a box";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
