@@ -73,6 +73,8 @@ private:
     bool wantsLateUpdate_ = true;
     bool enabledCalled_ = false;
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+    std::size_t updateSlot_ = static_cast<std::size_t>(-1);  // in the scene's phase lists
+    std::size_t lateUpdateSlot_ = static_cast<std::size_t>(-1);
 };
 
 // ComponentBase<Derived>: gives a component its copy-based Clone, its registered name and its

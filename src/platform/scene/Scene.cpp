@@ -150,19 +150,17 @@ void Scene::Register(Component& component) {
     component.liveIndex_ = live_.size();
     live_.push_back(&component);
     pendingStarts_.push_back(&component);
-    updaters_.push_back(&component);
-    lateUpdaters_.push_back(&component);
+    updaters_.Add(&component, component.updateSlot_);
+    lateUpdaters_.Add(&component, component.lateUpdateSlot_);
 }
 
-void Scene::CompactPhaseLists() {
-    if (!phaseListsDirty_) {
-        return;
+void Scene::CompactPhaseLists(bool always) {
+    if (pendingStartsDirty_) {
+        pendingStartsDirty_ = false;
+        std::erase_if(pendingStarts_, [](Component* c) { return c->IsRemoved() || c->started_; });
     }
-    phaseListsDirty_ = false;
-    std::erase_if(pendingStarts_, [](Component* c) { return c->IsRemoved() || c->started_; });
-    std::erase_if(updaters_, [](Component* c) { return c->IsRemoved() || !c->wantsUpdate_; });
-    std::erase_if(lateUpdaters_,
-                  [](Component* c) { return c->IsRemoved() || !c->wantsLateUpdate_; });
+    updaters_.Compact([](Component& c) -> std::size_t& { return c.updateSlot_; }, always);
+    lateUpdaters_.Compact([](Component& c) -> std::size_t& { return c.lateUpdateSlot_; }, always);
 }
 
 void Scene::LogPhaseError(Component& component, std::string_view phase, std::string_view what) {
@@ -276,7 +274,9 @@ void Scene::RemoveNow(SceneObject& object) {
                 live_[c->liveIndex_] = nullptr;
                 ++liveHoles_;
             }
-            phaseListsDirty_ = true;
+            updaters_.Drop(c.get(), c->updateSlot_);
+            lateUpdaters_.Drop(c.get(), c->lateUpdateSlot_);
+            pendingStartsDirty_ = true;
         }
         // Keep the memory until the end of the frame: code of a removed component may still be
         // running further up the stack.
@@ -301,7 +301,7 @@ void Scene::RemoveAllForLoad() {
         }
     }
     removals_.clear();
-    CompactPhaseLists();
+    CompactPhaseLists(true);
     graveyard_.clear();
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -400,9 +400,11 @@ void Scene::Step(float unscaledDelta) {
     const std::size_t updateCount = updaters_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->wantsUpdate_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
-            phaseListsDirty_ = phaseListsDirty_ || !c->wantsUpdate_;
+            if (!c->wantsUpdate_) {
+                updaters_.Drop(c, c->updateSlot_);
+            }
         }
     }
     routines_.Tick(time_.time, time_.frameCount + 1);
@@ -413,9 +415,11 @@ void Scene::Step(float unscaledDelta) {
     const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c->started_ && c->wantsLateUpdate_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
-            phaseListsDirty_ = phaseListsDirty_ || !c->wantsLateUpdate_;
+            if (!c->wantsLateUpdate_) {
+                lateUpdaters_.Drop(c, c->lateUpdateSlot_);
+            }
         }
     }
     RunRemovals();

@@ -28,6 +28,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Tweens.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/PhaseList.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -136,7 +137,7 @@ private:
     void RunRemovals();
     // Drops removed, started and idle components from the phase lists; runs before removed
     // objects are freed.
-    void CompactPhaseLists();
+    void CompactPhaseLists(bool always = false);
 
     Time& time_;
     Random& random_;
@@ -148,12 +149,12 @@ private:
     std::size_t objectCount_ = 0;
     std::vector<Component*> live_;  // created components in creation order (null: removed)
     std::size_t liveHoles_ = 0;     // nulls in live_
-    // Some phase list holds a removed component or one that no longer wants its phase.
-    bool phaseListsDirty_ = false;
+    // The start list may hold removed components.
+    bool pendingStartsDirty_ = false;
     // Subsets of live_, in the same order: not started yet; with an update; with an after-update.
     std::vector<Component*> pendingStarts_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    PhaseList updaters_;
+    PhaseList lateUpdaters_;
     std::vector<SceneObject*> removals_;                   // asked for during the frame
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
