@@ -244,6 +244,11 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
     e.trigger = e.collider->isTrigger();
     e.parent = e.owner->transform().parent();
     const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
+    e.placed = placed;
+    btVector3 localMin, localMax;
+    e.shape->getAabb(btTransform::getIdentity(), localMin, localMax);
+    e.localCenter = (localMin + localMax) * 0.5f;
+    e.localHalf = (localMax - localMin) * 0.5f;
 
     if (e.rigid != nullptr) {
         float mass = e.rigid->mass();
@@ -280,7 +285,7 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
     if (BelongsInWorld(e)) {
         AddToWorld(e);
     }
-    e.shape->getAabb(placed, e.aabbMin, e.aabbMax);
+    RefreshBox(e);
     boxes_.Insert(e.leaf, e.layer, e.trigger, e.aabbMin, e.aabbMax, &e);
 }
 
@@ -307,13 +312,22 @@ void BulletWorld::UpdateWorldMembers() {
 }
 
 void BulletWorld::RefreshBox(ColliderEntry& e) {
+    // The shape's own box turned into the world: exact for spheres and unturned boxes, a
+    // little loose for turned ones, which the exact tests behind it do not mind.
     const btVector3 oldMin = e.aabbMin;
-    e.shape->getAabb(e.collision->getWorldTransform(), e.aabbMin, e.aabbMax);
+    const btMatrix3x3& basis = e.placed.getBasis();
+    const btVector3 center = e.placed * e.localCenter;
+    const btVector3 reach(basis[0].absolute().dot(e.localHalf),
+                          basis[1].absolute().dot(e.localHalf),
+                          basis[2].absolute().dot(e.localHalf));
+    e.aabbMin = center - reach;
+    e.aabbMax = center + reach;
     boxes_.Move(e.leaf, e.aabbMin, e.aabbMax, e.aabbMin - oldMin);
 }
 
 void BulletWorld::AddToWorld(ColliderEntry& e) {
     e.simulated = true;
+    e.collision->setWorldTransform(e.placed);
     const int kinds = (e.trigger ? PairFilter::kTrigger : 0) | (e.rigid ? PairFilter::kBody : 0);
     if (auto* body = btRigidBody::upcast(e.collision.get()); body != nullptr && e.rigid) {
         world_->addRigidBody(body, e.layer, kinds);
@@ -365,10 +379,12 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
         e.writtenPosition = pose.position;
         e.writtenRotation = pose.rotation;
     }
-    const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
-    e.collision->setWorldTransform(placed);
+    e.placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
+    if (e.simulated) {
+        e.collision->setWorldTransform(e.placed);
+    }
     if (auto* body = btRigidBody::upcast(e.collision.get()); body && e.rigid) {
-        body->setInterpolationWorldTransform(placed);
+        body->setInterpolationWorldTransform(e.placed);
         body->activate(true);
     }
     RefreshBox(e);
@@ -476,6 +492,7 @@ void BulletWorld::Integrate(float deltaTime) {
         transform.SetRotation(rotation);
         e->writtenPosition = position;
         e->writtenRotation = rotation;
+        e->placed = placed;
         RefreshBox(*e);
     }
 }
@@ -492,8 +509,7 @@ void BulletWorld::FindTriggerOverlaps() {
         }
         // Leaves are larger than their colliders: the exact boxes tell first.
         if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax) ||
-            !ConvexOverlap(*a.shape, a.collision->getWorldTransform(), *b.shape,
-                           b.collision->getWorldTransform())) {
+            !ConvexOverlap(*a.shape, a.placed, *b.shape, b.placed)) {
             continue;
         }
         if (a.serial < b.serial) {
@@ -532,7 +548,7 @@ std::vector<Collider*> BulletWorld::OverlapSphere(glm::vec3 center, float radius
     const btVector3 middle = ToBt(center);
     const glm::vec3 reach(radius);
     Query(ToBt(center - reach), ToBt(center + reach), mask, [&](const ColliderEntry& entry) {
-        return SphereOverlap(middle, radius, *entry.shape, entry.collision->getWorldTransform());
+        return SphereOverlap(middle, radius, *entry.shape, entry.placed);
     });
     found.reserve(scratch_.size());
     for (const ColliderEntry* entry : scratch_) {
@@ -557,7 +573,7 @@ int BulletWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat r
     const glm::vec3 reach =
         glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
     Query(ToBt(center - reach), ToBt(center + reach), mask, [&](const ColliderEntry& entry) {
-        return ConvexOverlap(probe, pose, *entry.shape, entry.collision->getWorldTransform());
+        return ConvexOverlap(probe, pose, *entry.shape, entry.placed);
     });
     const std::size_t count = std::min(results.size(), scratch_.size());
     for (std::size_t i = 0; i < count; ++i) {

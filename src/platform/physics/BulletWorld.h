@@ -50,8 +50,13 @@ struct ColliderEntry {
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
     bool simulated = false;                        // in the dynamics world
+    // The shape's pose in the world. Written to the Bullet object only while it is simulated:
+    // the narrow phase and the boxes work from this copy, which is at hand.
+    btTransform placed = btTransform::getIdentity();
+    btVector3 localCenter{0, 0, 0};  // the shape's box in its own axes
+    btVector3 localHalf{0, 0, 0};
     BroadphaseLeaf leaf;
-    btVector3 aabbMin{0, 0, 0};  // the exact box at the last sync
+    btVector3 aabbMin{0, 0, 0};  // the box at the last sync
     btVector3 aabbMax{0, 0, 0};
     // A body's pose as last written to its transform, to tell a move by the game from our own.
     glm::vec3 writtenPosition{0.0f};
@@ -121,7 +126,7 @@ private:
     void RemoveFromWorld(ColliderEntry& entry);
     // Brings the plain colliders into the dynamics world or out of it when bodies come or go.
     void UpdateWorldMembers();
-    // The entry's exact box from its Bullet object's pose, into the broadphase.
+    // The entry's box from its pose, into the broadphase.
     void RefreshBox(ColliderEntry& entry);
     void Attach(RigidBody& body, ColliderEntry& entry);
     void Detach(ColliderEntry& entry);
