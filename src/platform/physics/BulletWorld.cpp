@@ -355,9 +355,21 @@ void BulletWorld::SyncTransforms() {
     if (latest == syncedStamp_) {
         return;
     }
-    for (const auto& entry : entries_) {
-        if (ChainStamp(entry->owner->transform()) > syncedStamp_) {
-            SyncEntry(*entry);
+    // A walk of scattered entries and their objects: ask for the memory a few entries ahead,
+    // the entry itself first and its object once the entry is near.
+    constexpr std::size_t kEntryAhead = 8;
+    constexpr std::size_t kObjectAhead = 4;
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kEntryAhead < count) {
+            __builtin_prefetch(entries_[i + kEntryAhead].get());
+        }
+        if (i + kObjectAhead < count) {
+            __builtin_prefetch(&entries_[i + kObjectAhead]->owner->transform());
+        }
+        ColliderEntry& entry = *entries_[i];
+        if (ChainStamp(entry.owner->transform()) > syncedStamp_) {
+            SyncEntry(entry);
         }
     }
     syncedStamp_ = latest;
