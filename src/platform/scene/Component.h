@@ -65,6 +65,7 @@ private:
     friend class Scene;
     friend class SceneObject;
     friend class PhaseAccess;
+    friend class PhaseList;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -28,6 +28,9 @@ public:
         slot = kNoSlot;
     }
     std::size_t size() const { return items_.size(); }
+    // The walk is a chain of scattered loads (component, then its object): asks for the
+    // components a few steps ahead of `i`, and their objects once nearer.
+    void Prefetch(std::size_t i) const;
     Component* operator[](std::size_t i) const { return items_[i]; }
 
     // Closes the holes when there are many; `slotOf(component)` is where a component keeps

@@ -146,6 +146,17 @@ SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
     return root;
 }
 
+void PhaseList::Prefetch(std::size_t i) const {
+    constexpr std::size_t kComponentAhead = 8;
+    constexpr std::size_t kObjectAhead = 4;
+    if (i + kComponentAhead < items_.size() && items_[i + kComponentAhead] != nullptr) {
+        __builtin_prefetch(items_[i + kComponentAhead]);
+    }
+    if (i + kObjectAhead < items_.size() && items_[i + kObjectAhead] != nullptr) {
+        __builtin_prefetch(items_[i + kObjectAhead]->owner_);
+    }
+}
+
 void Scene::Register(Component& component) {
     component.liveIndex_ = live_.size();
     live_.push_back(&component);
@@ -399,6 +410,7 @@ void Scene::Step(float unscaledDelta) {
     }
     const std::size_t updateCount = updaters_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
+        updaters_.Prefetch(i);
         Component* c = updaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
@@ -414,6 +426,7 @@ void Scene::Step(float unscaledDelta) {
     }
     const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
+        lateUpdaters_.Prefetch(i);
         Component* c = lateUpdaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
