@@ -5,6 +5,11 @@
 //
 // Budgets: a frame with 1,000 soldiers at most 1.5 ms, and 5,000 at most 6 times that; a
 // formation on 1,000 soldiers at most 0.3 ms; GetSoldiers on 1,000 at most 20 us.
+//
+// The square formations have at most four columns, so a big squad is a long column (1,000
+// soldiers reach about 110 units ahead of and behind the squad's centre, 5,000 about 560):
+// most soldiers are out of the camera's view, and those far from the enemies miss, so bullets
+// live longer and there are more of them per soldier the bigger the squad (the counters).
 #include <benchmark/benchmark.h>
 
 #include <random>
