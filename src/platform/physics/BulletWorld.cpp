@@ -395,9 +395,12 @@ void BulletWorld::SyncEntry(ColliderEntry& e) {
     if (e.simulated) {
         e.collision->setWorldTransform(e.placed);
     }
-    if (auto* body = btRigidBody::upcast(e.collision.get()); body && e.rigid) {
-        body->setInterpolationWorldTransform(e.placed);
-        body->activate(true);
+    // Only a body's Bullet object is read here: the others stay out of the cache.
+    if (e.rigid != nullptr) {
+        if (auto* body = btRigidBody::upcast(e.collision.get())) {
+            body->setInterpolationWorldTransform(e.placed);
+            body->activate(true);
+        }
     }
     RefreshBox(e);
     if (reparented) {
