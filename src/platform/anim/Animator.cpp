@@ -55,25 +55,40 @@ Animator::Animator(const Animator& other)
       cullOffscreen(other.cullOffscreen),
       integers_(other.integers_),
       floats_(other.floats_),
-      flags_(other.flags_) {}
+      flags_(other.flags_),
+      stateParameter_(other.stateParameter_),
+      runSpeedParameter_(other.runSpeedParameter_),
+      shootParameter_(other.shootParameter_) {}
 
 void Animator::SetInteger(std::string_view name, int value) {
-    Write(integers_, name, value);
+    if (name == kState) {
+        stateParameter_ = value;
+    } else {
+        Write(integers_, name, value);
+    }
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    Write(floats_, name, value);
+    if (name == kRunSpeed) {
+        runSpeedParameter_ = value;
+    } else {
+        Write(floats_, name, value);
+    }
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    Write(flags_, name, value);
+    if (name == kShoot) {
+        shootParameter_ = value;
+    } else {
+        Write(flags_, name, value);
+    }
 }
 int Animator::GetInteger(std::string_view name) const {
-    return Read(integers_, name);
+    return name == kState ? stateParameter_ : Read(integers_, name);
 }
 float Animator::GetFloat(std::string_view name) const {
-    return Read(floats_, name);
+    return name == kRunSpeed ? runSpeedParameter_ : Read(floats_, name);
 }
 bool Animator::GetBool(std::string_view name) const {
-    return Read(flags_, name);
+    return name == kShoot ? shootParameter_ : Read(flags_, name);
 }
 
 std::string_view Animator::currentClip() const {
@@ -134,14 +149,14 @@ void Animator::Animate(float deltaTime, bool seen) {
     FollowState();
 
     time_ += deltaTime;
-    stride_ += deltaTime * clip_->stridesPerSecond * GetFloat("RunSpeed");
+    stride_ += deltaTime * clip_->stridesPerSecond * runSpeedParameter_;
     fade_ = crossFadeSeconds > 0.0f ? std::min(1.0f, fade_ + deltaTime / crossFadeSeconds) : 1.0f;
     const float weight = Smooth(fade_);
     const float carries = clip_->carries ? 1.0f : 0.0f;
     carry_ = fade_ < 1.0f ? fromCarry_ + (carries - fromCarry_) * weight : carries;
     const bool aims = AimsWhileShooting(clipSet);
     if (aims) {
-        const float target = GetBool("Shoot") && !clip_->terminal ? 1.0f : 0.0f;
+        const float target = shootParameter_ && !clip_->terminal ? 1.0f : 0.0f;
         const float step = crossFadeSeconds > 0.0f ? deltaTime / crossFadeSeconds : 1.0f;
         aim_ = Approach(aim_, target, step);
     }
@@ -161,7 +176,7 @@ void Animator::Animate(float deltaTime, bool seen) {
 }
 
 void Animator::FollowState() {
-    const int wanted = GetInteger("State");
+    const int wanted = stateParameter_;
     if (clip_ == nullptr) {
         // The entry state plays at once; a State without a clip starts from State 0's clip.
         if (const Clip* entry = FindClip(clipSet, wanted)) {
@@ -222,7 +237,7 @@ void Animator::WritePose(const Pose& pose) {
 }
 
 void Animator::Carry(float deltaTime) {
-    const float distance = carry_ * carrySpeed * GetFloat("RunSpeed") * deltaTime;
+    const float distance = carry_ * carrySpeed * runSpeedParameter_ * deltaTime;
     if (distance == 0.0f) {
         return;
     }

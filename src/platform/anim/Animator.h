@@ -99,9 +99,16 @@ private:
     void WritePose(const Pose& pose);
     void Carry(float deltaTime);
 
+    // The parameters the clips read every frame are fields; any other name goes to the lists.
+    static constexpr std::string_view kState = "State";
+    static constexpr std::string_view kRunSpeed = "RunSpeed";
+    static constexpr std::string_view kShoot = "Shoot";
     std::vector<std::pair<std::string, int>> integers_;
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, bool>> flags_;
+    int stateParameter_ = 0;
+    float runSpeedParameter_ = 0.0f;
+    bool shootParameter_ = false;
 
     bool bound_ = false;
     std::array<Ref<Transform>, kHumanBoneCount> boundBones_;
