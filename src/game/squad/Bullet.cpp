@@ -8,12 +8,7 @@
 namespace game {
 
 void Bullet::OnStart() {
-    StartRoutine(Expire());
-}
-
-platform::Routine Bullet::Expire() {
-    co_await platform::Seconds{kLifetimeSeconds};
-    scene().Remove(gameObject());
+    scene().RemoveAfter(gameObject(), kLifetimeSeconds);
 }
 
 void Bullet::OnUpdate() {

@@ -31,7 +31,6 @@ protected:
     void OnTriggerContact(platform::Collider& other) override;
 
 private:
-    platform::Routine Expire();
 };
 
 }  // namespace game

@@ -375,6 +375,36 @@ void Scene::RunStarts() {
     std::erase_if(pendingStarts_, [](Component* c) { return c->started_; });
 }
 
+void Scene::RemoveAfter(SceneObject& object, float seconds) {
+    if (object.IsRemoved()) {
+        return;
+    }
+    // Like a routine's wait: due in a later frame, never in the one that asks.
+    const double due = time_.time + std::max(0.0, static_cast<double>(seconds));
+    const long current = stepping_ > 0 ? time_.frameCount + 1 : time_.frameCount;
+    timedRemovals_.push({due, current + 1, timedRemovalCount_++, object.shared_from_this()});
+}
+
+void Scene::RunTimedRemovals() {
+    const long frame = time_.frameCount + 1;  // the frame being stepped, as routines count
+    std::vector<TimedRemoval> notYet;
+    while (!timedRemovals_.empty() && timedRemovals_.top().time <= time_.time + 1e-9) {
+        TimedRemoval due = timedRemovals_.top();
+        timedRemovals_.pop();
+        if (due.frame > frame) {
+            notYet.push_back(std::move(due));
+            continue;
+        }
+        const std::shared_ptr<SceneObject> object = due.object.lock();
+        if (object != nullptr && !object->IsRemoved()) {
+            Remove(*object);
+        }
+    }
+    for (TimedRemoval& later : notYet) {
+        timedRemovals_.push(std::move(later));
+    }
+}
+
 void Scene::RunRemovals() {
     // A removal phase may ask for more removals; they happen in this same pass.
     for (std::size_t i = 0; i < removals_.size(); ++i) {
@@ -420,6 +450,7 @@ void Scene::Step(float unscaledDelta) {
         }
     }
     routines_.Tick(time_.time, time_.frameCount + 1);
+    RunTimedRemovals();
     tweens_.Update(time_.deltaTime, &log_);
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i].second->AfterTweens();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <queue>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -76,6 +77,10 @@ public:
     // Removal of the object and everything below it, at the end of the frame or at once.
     void Remove(SceneObject& object);
     void RemoveNow(SceneObject& object);
+    // Removes the object (as Remove does) in the first frame at or past `seconds` of game time
+    // from now, at the step where routines resume; nothing happens if it went before. Cheaper
+    // than a routine that waits and removes, for things made by the thousand (bullets).
+    void RemoveAfter(SceneObject& object, float seconds);
     // The object (a root) survives scene loads.
     void MarkSurvivesLoad(SceneObject& object);
     // Removes every object that does not survive scene loads (removal phases run), at once.
@@ -155,7 +160,19 @@ private:
     std::vector<Component*> pendingStarts_;
     PhaseList updaters_;
     PhaseList lateUpdaters_;
-    std::vector<SceneObject*> removals_;                   // asked for during the frame
+    std::vector<SceneObject*> removals_;  // asked for during the frame
+    struct TimedRemoval {
+        double time;
+        long frame;           // not before this frame either
+        std::uint64_t order;  // ties go in the order asked
+        std::weak_ptr<SceneObject> object;
+        friend bool operator>(const TimedRemoval& a, const TimedRemoval& b) {
+            return a.time != b.time ? a.time > b.time : a.order > b.order;
+        }
+    };
+    std::priority_queue<TimedRemoval, std::vector<TimedRemoval>, std::greater<>> timedRemovals_;
+    std::uint64_t timedRemovalCount_ = 0;
+    void RunTimedRemovals();
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int stepping_ = 0;

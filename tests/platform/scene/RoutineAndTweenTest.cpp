@@ -69,6 +69,26 @@ TEST_F(SceneTest, DueRoutinesResumeInStartOrderAndRemovedOwnersEndTheirsAtTheNex
     EXPECT_EQ(order.size(), 2u);
 }
 
+// A timed removal happens in the first frame at or past its time, as a routine's would, and
+// never in the frame that asks; one whose object went first does nothing.
+TEST_F(SceneTest, ATimedRemovalComesWhenARoutineWouldAndSkipsWhatIsGone) {
+    auto& timed = scene.CreateObject("Timed");
+    auto& soon = scene.CreateObject("Soon");
+    auto& gone = scene.CreateObject("Gone");
+    auto timedRef = timed.ref();
+    auto soonRef = soon.ref();
+    scene.RemoveAfter(timed, 0.5f);
+    scene.RemoveAfter(soon, 0.0f);
+    scene.RemoveAfter(gone, 0.1f);
+    scene.RemoveNow(gone);
+    engine.Step();
+    EXPECT_FALSE(soonRef.IsPresent());  // the next frame, not the asking one
+    engine.StepFrames(28);
+    EXPECT_TRUE(timedRef.IsPresent());
+    engine.Step();  // frame 30 reaches 0.5 s
+    EXPECT_FALSE(timedRef.IsPresent());
+}
+
 TEST_F(SceneTest, TasksCompose) {
     auto& owner = Add(scene.CreateObject("Owner"), "o");
     int out = 0;
