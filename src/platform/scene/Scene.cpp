@@ -146,7 +146,9 @@ SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
     return root;
 }
 
-void PhaseList::Prefetch(std::size_t i) const {
+// Inline on purpose: GCC takes an out-of-line function made only of prefetches for one without
+// effects and drops the calls to it.
+[[gnu::always_inline]] inline void PhaseList::Prefetch(std::size_t i) const {
     constexpr std::size_t kComponentAhead = 8;
     constexpr std::size_t kObjectAhead = 4;
     if (i + kComponentAhead < items_.size() && items_[i + kComponentAhead] != nullptr) {
