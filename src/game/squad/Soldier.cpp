@@ -71,7 +71,7 @@ platform::Routine Soldier::RemoveBody() {
 // ---- targeting and aiming -----------------------------------------------------------------
 
 void Soldier::OnUpdate() {
-    if (Collider->enabled() && currentHp >= 1) {
+    if (collider_.Require(Collider).enabled() && currentHp >= 1) {
         PickTarget();
     }
 }
@@ -81,25 +81,28 @@ void Soldier::PickTarget() {
     if (squad != nullptr) {
         const auto& sightings = squad->EnemySightings();
         if (const auto pick = NearestIndex(sightings.positions, transform().position())) {
-            LookAtPoint->SetPosition(sightings.positions[*pick]);
-            Gun->isShooting = true;
+            lookAtPoint_.Require(LookAtPoint).SetPosition(sightings.positions[*pick]);
+            gun_.Require(Gun).isShooting = true;
             return;
         }
     }
-    Gun->isShooting = false;
-    LookAtPoint->SetLocalPosition(lookAtStart);
+    gun_.Require(Gun).isShooting = false;
+    lookAtPoint_.Require(LookAtPoint).SetLocalPosition(lookAtStart);
 }
 
 void Soldier::OnLateUpdate() {
-    platform::Transform* spine = playerSpine.Get();
-    if (!rotationPermission || spine == nullptr) {
+    if (!rotationPermission) {
+        return;
+    }
+    platform::Transform* spine = spine_.Get(playerSpine);
+    if (spine == nullptr) {
         return;
     }
     if (rotationOffset != offsetAngles_) {
         offsetAngles_ = rotationOffset;
         offsetRotation_ = platform::QuatFromEuler(rotationOffset);
     }
-    spine->LookAt(LookAtPoint->position(), glm::vec3(0.0f, 1.0f, 0.0f));
+    spine->LookAt(lookAtPoint_.Require(LookAtPoint).position(), glm::vec3(0.0f, 1.0f, 0.0f));
     // Turning the world rotation on the right is the same turn on the local rotation.
     spine->SetLocalRotation(spine->localRotation() * offsetRotation_);
 }

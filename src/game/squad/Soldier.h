@@ -22,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/RefCache.h"
 
 namespace game {
 
@@ -105,6 +106,11 @@ private:
     // rotationOffset as a rotation, made again whenever the angles change.
     glm::vec3 offsetAngles_{0.0f};
     glm::quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // What targeting and aiming reach every frame, without Ref's scattered checks.
+    platform::RefCache<platform::Collider> collider_;
+    platform::RefCache<game::Gun> gun_;
+    platform::RefCache<platform::Transform> lookAtPoint_;
+    platform::RefCache<platform::Transform> spine_;
 };
 
 class BigSoldier : public platform::ComponentBase<BigSoldier, Soldier> {

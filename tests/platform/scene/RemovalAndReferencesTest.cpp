@@ -1,5 +1,6 @@
 // Removal at the end of the frame and at once, and references that read absent afterwards.
 #include "SceneFixture.h"
+#include "platform/scene/RefCache.h"
 
 using namespace platform;
 using scene_test::Journal;
@@ -92,4 +93,18 @@ TEST_F(SceneTest, DetachingAChildDropsItFromTheParentAtOnce) {
     EXPECT_EQ(scene.ObjectCount(), 6u);
     engine.Step();
     EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST_F(SceneTest, ACachedReferenceSeesRemovalAndRepointingLikeTheReferenceItself) {
+    auto& first = scene.CreateObject("First");
+    auto& second = scene.CreateObject("Second");
+    Ref<Recorder> ref = MakeRef(Add(first, "a"));
+    RefCache<Recorder> cache;
+    EXPECT_EQ(cache.Get(ref), ref.Get());
+    ref = MakeRef(Add(second, "b"));
+    EXPECT_EQ(cache.Get(ref), ref.Get());  // re-pointed
+    scene.RemoveNow(second);
+    EXPECT_EQ(cache.Get(ref), nullptr);  // removed at once
+    EXPECT_THROW(cache.Require(ref), MissingReferenceError);
+    EXPECT_EQ(cache.Get(Ref<Recorder>()), nullptr);
 }
