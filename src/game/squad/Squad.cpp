@@ -1,5 +1,6 @@
 #include "game/squad/Squad.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -237,10 +238,9 @@ void Squad::OnGameState(GameState state) {
 }
 
 void Squad::OnUpdate() {
-    int count = 0;
-    ForEachSoldier([&](Soldier*) { ++count; });
     if (platform::TextMesh* text = squadAmountText.Get()) {
-        text->text = std::to_string(count);
+        RefreshLiving();
+        text->text = std::to_string(livingTransforms_.size());
     }
 
     GameManager* manager = GameManager::Instance();
@@ -318,13 +318,44 @@ const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
     return enemySightings_;
 }
 
+void Squad::RefreshLiving() {
+    const platform::Transform& squad = transform();
+    if (livingStale_ || livingChildListVersion_ != squad.childListVersion()) {
+        soldierSightings_.targets.clear();
+        livingTransforms_.clear();
+        ForEachSoldier([&](Soldier* soldier) {
+            soldierSightings_.targets.push_back(soldier);
+            livingTransforms_.push_back(&soldier->transform());
+        });
+        livingChildListVersion_ = squad.childListVersion();
+        livingStale_ = false;
+        soldierSightingsStale_ = true;
+    }
+}
+
 const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
     const long frame = scene().time().frameCount;
-    if (soldierSightingsStale_ || frame != soldierSightingsFrame_) {
-        soldierSightings_.clear();
-        ForEachSoldier([&](Soldier* soldier) {
-            soldierSightings_.add(soldier, soldier->transform().position());
-        });
+    // The squad's pose as the newest change along its parent chain.
+    std::uint64_t poseStamp = 0;
+    for (const platform::Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        poseStamp = std::max(poseStamp, t->changeStamp());
+    }
+    if (soldierSightingsStale_ || frame != soldierSightingsFrame_ || livingStale_ ||
+        livingChildListVersion_ != transform().childListVersion() ||
+        poseStamp != soldierSightingsPoseStamp_) {
+        soldierSightingsPoseStamp_ = poseStamp;
+        RefreshLiving();
+        const platform::Transform& squad = transform();
+        // A soldier's world position is the squad's pose applied to its local position.
+        constexpr std::size_t kAhead = 8;
+        auto& positions = soldierSightings_.positions;
+        positions.resize(livingTransforms_.size());
+        for (std::size_t i = 0; i < livingTransforms_.size(); ++i) {
+            if (i + kAhead < livingTransforms_.size()) {
+                __builtin_prefetch(livingTransforms_[i + kAhead]);
+            }
+            positions[i] = squad.TransformPoint(livingTransforms_[i]->localPosition());
+        }
         soldierSightingsFrame_ = frame;
         soldierSightingsStale_ = false;
     }

@@ -118,11 +118,13 @@ public:
     // run animation carries them in the posing step), so each soldier sees what it would see
     // by itself.
     const Sightings<platform::SceneObject>& EnemySightings();
-    // GetSoldiers with world positions, shared by every enemy's search the same way; made
-    // again whenever the squad moves, turns, gains or loses a soldier during the frame.
+    // GetSoldiers with world positions, shared by every enemy's search the same way; the
+    // positions are made again each frame and whenever the squad or its carrier moves, the
+    // list whenever a soldier dies or the squad's children change (soldiers themselves move
+    // only in the tween step, after the updates).
     const Sightings<Soldier>& SoldierSightings();
     // A soldier left the living (soldiers call it when they die).
-    void OnSoldierDied() { soldierSightingsStale_ = true; }
+    void OnSoldierDied() { soldierSightingsStale_ = livingStale_ = true; }
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -147,6 +149,9 @@ private:
     void Republish();
     platform::Transform& Carrier() const;
     void SetTraceSources();
+    // Makes the living soldiers' list (soldierSightings_.targets, livingTransforms_) again if
+    // a soldier died or the child list changed since it was made.
+    void RefreshLiving();
 
     // Visits the living soldiers in child order.
     template <typename Visit>
@@ -167,6 +172,12 @@ private:
     Sightings<Soldier> soldierSightings_;
     long soldierSightingsFrame_ = -1;
     bool soldierSightingsStale_ = true;
+    std::uint64_t soldierSightingsPoseStamp_ = 0;
+    // Who is in soldierSightings_ outlives the frame: it changes only when a soldier dies or
+    // the squad's child list changes, while the positions are made again every frame.
+    std::vector<const platform::Transform*> livingTransforms_;
+    std::uint64_t livingChildListVersion_ = 0;
+    bool livingStale_ = true;
 };
 
 }  // namespace game

@@ -43,6 +43,7 @@ SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) 
         }
         ref.transform_.parent_ = parent;
         parent->children_.push_back(&ref.transform_);
+        parent->ChildListChanged();
     }
     ref.RefreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
     return ref;

@@ -72,6 +72,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    parent_->ChildListChanged();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -103,6 +104,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::RemoveChild(Transform* child) {
     std::erase(children_, child);
+    ChildListChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
@@ -124,6 +126,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     parent_ = newParent;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
+        parent_->ChildListChanged();
     }
     if (keepWorld) {
         SetPosition(worldPosition);

@@ -91,12 +91,16 @@ public:
     // to skip objects that have not moved.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t LatestChangeStamp() { return latestStamp_; }
+    // Grows whenever a child joins, leaves or moves in the child order: lists made from the
+    // children compare it to know they still hold.
+    std::uint64_t childListVersion() const { return childListVersion_; }
 
 private:
     friend class SceneObject;
     friend class Scene;
     void RemoveChild(Transform* child);
     void Touch() { changeStamp_ = ++latestStamp_; }
+    void ChildListChanged() { ++childListVersion_; }
 
     // What posing and world-pose walks read and write comes first, together (64 bytes); the
     // child list after it.
@@ -107,6 +111,7 @@ private:
     glm::vec3 localScale_{1.0f};
     std::uint64_t changeStamp_ = ++latestStamp_;
     std::vector<Transform*> children_;
+    std::uint64_t childListVersion_ = 0;
     static inline std::uint64_t latestStamp_ = 0;
 };
 

@@ -260,4 +260,39 @@ TEST_F(SquadTest, TheSquadCarriesItsSoldiersForwardOnlyDuringTheRun) {
     EXPECT_EQ(carrier.position().z, stopped);
 }
 
+// The soldiers' list enemies search is kept between frames; it must still match GetSoldiers,
+// in order and at the current world positions, after every kind of change.
+TEST_F(SquadTest, TheSoldiersEnemiesSeeFollowEveryChangeOfTheSquad) {
+    BuildSquad(5);
+    engine.Step();
+    Settle();
+    const auto expectSeen = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const auto& seen = squad->SoldierSightings();
+        const auto living = Soldiers();
+        ASSERT_EQ(seen.targets.size(), living.size());
+        for (std::size_t i = 0; i < living.size(); ++i) {
+            EXPECT_EQ(seen.targets[i], living[i]);
+            EXPECT_EQ(seen.positions[i], living[i]->transform().position());
+        }
+    };
+    expectSeen("start");
+    squad->transform().parent()->SetPosition({1.0f, 0.0f, 7.0f});
+    expectSeen("the carrier moved in the same frame");
+    manager->AddSoldiers(2);
+    expectSeen("two added");
+    engine.Step();
+    SoldierAt(6).transform().SetSiblingIndex(0);
+    expectSeen("reordered");
+    Settle();
+    manager->AddSoldiers(-1);
+    expectSeen("the oldest exploded");
+    SoldierAt(1).InstantDeath();
+    expectSeen("one died at once");
+    engine.scene().RemoveNow(SoldierAt(0).gameObject());
+    expectSeen("one removed");
+    engine.Step();
+    expectSeen("next frame");
+}
+
 }  // namespace
