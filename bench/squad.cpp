@@ -10,6 +10,10 @@
 // soldiers reach about 110 units ahead of and behind the squad's centre, 5,000 about 560):
 // most soldiers are out of the camera's view, and those far from the enemies miss, so bullets
 // live longer and there are more of them per soldier the bigger the squad (the counters).
+//
+// Like the game, the benchmarks run with the heap on huge pages (support/Main.cpp): 5,000
+// soldiers' objects spread over tens of megabytes, and with 4 KiB pages the frame's scattered
+// reads miss the address cache as well as the data cache.
 #include <benchmark/benchmark.h>
 
 #include <random>

@@ -48,6 +48,17 @@ TEST(Executable, HeadlessTraceTicksEachSecondAndCountsLaunchesInThePrefsFile) {
     }
 }
 
+// The executable restarts itself once at start-up to set up its heap; the run that follows
+// must see the very arguments it was given.
+TEST(Executable, ArgumentsWithSpacesReachTheRunUnchanged) {
+    Scratch scratch;
+    const fs::path prefs = scratch.path() / "a folder with spaces" / "my prefs.json";
+    fs::create_directories(prefs.parent_path());
+    auto run = RunSquadrush("--headless --seconds 1 --prefs '" + prefs.string() + "'", scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["APP_LAUNCHES"], 1);
+}
+
 TEST(Executable, BrokenContentFailsWithTheFileAndPathAndSavesNothing) {
     Scratch scratch;
     scratch.Write("content/scenes/game.json",
