@@ -23,6 +23,7 @@
 #include "game/flow/GameManager.h"
 #include "game/level/RoadManager.h"
 #include "game/squad/Gun.h"
+#include "game/squad/Nearest.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
 #include "platform/content/ContentResources.h"
@@ -154,3 +155,20 @@ void BM_GetSoldiers(benchmark::State& state) {
 BENCHMARK(BM_GetSoldiers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The target choice alone: one soldier's search over 50 enemies (a 1,000-soldier frame makes
+// 1,000 of these, and the 50 enemies 50 searches over 1,000 soldiers).
+void BM_NearestOfFifty(benchmark::State& state) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+    std::vector<glm::vec3> positions(50);
+    for (auto& p : positions) {
+        p = {coordinate(random), 0.0f, coordinate(random)};
+    }
+    glm::vec3 from{0.0f};
+    for (auto _ : state) {
+        from.x = -from.x + 0.25f;  // a new question each time
+        benchmark::DoNotOptimize(game::NearestIndex(positions, from));
+    }
+}
+BENCHMARK(BM_NearestOfFifty);
