@@ -226,6 +226,13 @@ void Animator::WritePose(const Pose& pose) {
             posedBones_[i] = boundBones_[i].Get();
         }
     }
+    // Each bone is an object of its own: ask for all of them first, so that their loads
+    // overlap instead of coming one after the other.
+    for (Transform* bone : posedBones_) {
+        if (bone != nullptr) {
+            __builtin_prefetch(bone, 1);
+        }
+    }
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         Transform* bone = posedBones_[i];
         if (bone == nullptr) {
