@@ -77,7 +77,7 @@ int Tweens::Cancel(const SceneObject& object) {
     for (Tween* t : found->second) {
         // The address may have been reused by a new object since a removed one's tween was
         // indexed: only tweens of this very object count.
-        if (!t->cancelled_ && t->target_.lock().get() == &object) {
+        if (!t->cancelled_ && t->IsOn(object)) {
             t->cancelled_ = true;
             ++count;
         }
@@ -90,9 +90,9 @@ int Tweens::CountFor(const SceneObject& object) const {
     if (found == byObject_.end()) {
         return 0;
     }
-    return static_cast<int>(std::count_if(
-        found->second.begin(), found->second.end(),
-        [&](const Tween* t) { return !t->cancelled_ && t->target_.lock().get() == &object; }));
+    return static_cast<int>(
+        std::count_if(found->second.begin(), found->second.end(),
+                      [&](const Tween* t) { return !t->cancelled_ && t->IsOn(object); }));
 }
 
 void Tweens::EraseEnded() {

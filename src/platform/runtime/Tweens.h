@@ -35,6 +35,11 @@ public:
 private:
     friend class Tweens;
     enum class Kind { Move, LocalMove, Rotate, LocalRotate };
+    // Whether this tween moves `object`: the same address and still alive (a removed target's
+    // address may belong to a newer object). No lock: asking costs no reference count.
+    bool IsOn(const SceneObject& object) const {
+        return targetKey_ == &object && !target_.expired();
+    }
     Kind kind_ = Kind::Move;
     std::weak_ptr<SceneObject> target_;
     const SceneObject* targetKey_ = nullptr;  // the target's address, for the index
