@@ -1,7 +1,8 @@
 #pragma once
-// Huge pages for the heap. A scene is a large heap of small objects (a soldier is some forty of
-// them) that the frame visits all over; with 4 KiB pages a big squad spends much of its frame
-// walking page tables (5,000 soldiers take about 80% longer a frame than with 2 MiB pages).
+// Huge pages for the heap. A scene is a large heap of small objects (a soldier is 16 objects and
+// some twenty components) that the frame visits all over; with 4 KiB pages a big squad spends
+// much of its frame walking page tables (5,000 soldiers take about 80% longer a frame than with
+// 2 MiB pages).
 // glibc's allocator asks the kernel for transparent huge pages only when told so at start-up,
 // through the GLIBC_TUNABLES environment variable, so the program restarts itself once with
 // "glibc.malloc.hugetlb=1" added.
