@@ -75,7 +75,6 @@ Soldier* Squad::CreateSoldier(const platform::Ref<Soldier>& original) {
     }
     soldier->StartRunning(moveSpeed);
     copy.SetName("Soldier_" + std::to_string(copy.transform().GetSiblingIndex()));
-    soldierSightingsStale_ = true;
     return soldier;
 }
 
@@ -277,7 +276,6 @@ void Squad::MoveForward() {
     platform::Transform& carrier = Carrier();
     const float step = moveSpeed * scene().time().deltaTime;
     carrier.SetPosition(carrier.position() + glm::vec3(0.0f, 0.0f, 1.0f) * step);
-    soldierSightingsStale_ = true;
 }
 
 void Squad::DetectFinishLine() {
@@ -320,32 +318,32 @@ const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
 
 void Squad::RefreshLiving() {
     const platform::Transform& squad = transform();
-    if (livingStale_ || livingChildListVersion_ != squad.childListVersion()) {
-        soldierSightings_.targets.clear();
-        livingTransforms_.clear();
-        ForEachSoldier([&](Soldier* soldier) {
-            soldierSightings_.targets.push_back(soldier);
-            livingTransforms_.push_back(&soldier->transform());
-        });
-        livingChildListVersion_ = squad.childListVersion();
-        livingStale_ = false;
-        soldierSightingsStale_ = true;
+    if (!livingStale_ && livingChildListVersion_ == squad.childListVersion()) {
+        return;
     }
+    soldierSightings_.targets.clear();
+    livingTransforms_.clear();
+    ForEachSoldier([&](Soldier* soldier) {
+        soldierSightings_.targets.push_back(soldier);
+        livingTransforms_.push_back(&soldier->transform());
+    });
+    livingChildListVersion_ = squad.childListVersion();
+    livingStale_ = false;
+    soldierPositionsStale_ = true;
 }
 
 const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
+    RefreshLiving();
+    const platform::Transform& squad = transform();
     const long frame = scene().time().frameCount;
-    // The squad's pose as the newest change along its parent chain.
+    // The squad's pose as the newest change along its parent chain (the carrier's run, the
+    // turn at the finish).
     std::uint64_t poseStamp = 0;
-    for (const platform::Transform* t = &transform(); t != nullptr; t = t->parent()) {
+    for (const platform::Transform* t = &squad; t != nullptr; t = t->parent()) {
         poseStamp = std::max(poseStamp, t->changeStamp());
     }
-    if (soldierSightingsStale_ || frame != soldierSightingsFrame_ || livingStale_ ||
-        livingChildListVersion_ != transform().childListVersion() ||
-        poseStamp != soldierSightingsPoseStamp_) {
-        soldierSightingsPoseStamp_ = poseStamp;
-        RefreshLiving();
-        const platform::Transform& squad = transform();
+    if (soldierPositionsStale_ || frame != soldierPositionsFrame_ ||
+        poseStamp != soldierPositionsPoseStamp_) {
         // A soldier's world position is the squad's pose applied to its local position.
         constexpr std::size_t kAhead = 8;
         auto& positions = soldierSightings_.positions;
@@ -356,8 +354,9 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
             }
             positions[i] = squad.TransformPoint(livingTransforms_[i]->localPosition());
         }
-        soldierSightingsFrame_ = frame;
-        soldierSightingsStale_ = false;
+        soldierPositionsFrame_ = frame;
+        soldierPositionsPoseStamp_ = poseStamp;
+        soldierPositionsStale_ = false;
     }
     return soldierSightings_;
 }
@@ -374,7 +373,6 @@ void Squad::MoveToFinish() {
     const float left = glm::length(to);
     const float step = moveSpeed * scene().time().deltaTime;
     carrier.SetPosition(left <= step ? finalPosition : from + to / left * step);
-    soldierSightingsStale_ = true;
 }
 
 void Squad::FinishPosition() {
@@ -382,7 +380,6 @@ void Squad::FinishPosition() {
     glm::vec3 angles = transform().eulerAngles();
     angles.y = 180.0f;
     transform().SetEulerAngles(angles);
-    soldierSightingsStale_ = true;
     platform::TraceEvent("final_position", {{"position", Vec3Json(transform().position())}});
     GameManager::Instance()->FinalFight();
 }

@@ -124,7 +124,7 @@ public:
     // only in the tween step, after the updates).
     const Sightings<Soldier>& SoldierSightings();
     // A soldier left the living (soldiers call it when they die).
-    void OnSoldierDied() { soldierSightingsStale_ = livingStale_ = true; }
+    void OnSoldierDied() { livingStale_ = true; }
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -169,15 +169,16 @@ private:
     Sightings<platform::SceneObject> enemySightings_;
     long enemySightingsFrame_ = -1;
     bool enemySightingsStale_ = true;
-    Sightings<Soldier> soldierSightings_;
-    long soldierSightingsFrame_ = -1;
-    bool soldierSightingsStale_ = true;
-    std::uint64_t soldierSightingsPoseStamp_ = 0;
     // Who is in soldierSightings_ outlives the frame: it changes only when a soldier dies or
-    // the squad's child list changes, while the positions are made again every frame.
+    // the squad's child list changes. The positions are made again each frame (soldiers move
+    // in the tween step), when the squad's pose changes, and when the list was made again.
+    Sightings<Soldier> soldierSightings_;
     std::vector<const platform::Transform*> livingTransforms_;
     std::uint64_t livingChildListVersion_ = 0;
     bool livingStale_ = true;
+    long soldierPositionsFrame_ = -1;
+    std::uint64_t soldierPositionsPoseStamp_ = 0;
+    bool soldierPositionsStale_ = true;
 };
 
 }  // namespace game
