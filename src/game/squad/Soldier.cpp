@@ -44,6 +44,9 @@ void Soldier::OnCreate() {
         Renderers.push_back(platform::MakeRef(*renderer));
     }
     currentHp = Hp;
+    if (Squad* squad = Squad::Instance()) {
+        squad->OnSoldiersChanged();  // one more living soldier, once it is a child of the squad
+    }
     platform::Animator* animator = Animator.Get();
     platform::Transform* spine =
         animator ? animator->GetBoneTransform(platform::HumanBone::Spine) : nullptr;
@@ -90,7 +93,20 @@ void Soldier::PickTarget() {
     lookAtPoint_.Require(LookAtPoint).SetLocalPosition(lookAtStart);
 }
 
-void Soldier::OnLateUpdate() {
+void Soldier::OnEnable() {
+    if (platform::Animator* animator = Animator.Get()) {
+        animator->SetPoseFollower(this);
+    }
+}
+
+void Soldier::OnDisable() {
+    platform::Animator* animator = Animator.Get();
+    if (animator != nullptr && animator->IsFollowedBy(*this)) {
+        animator->SetPoseFollower<Soldier>(nullptr);
+    }
+}
+
+void Soldier::AfterPosing(platform::Animator& /*animator*/) {
     if (!rotationPermission) {
         return;
     }
@@ -158,7 +174,7 @@ void Soldier::Hit(int damage) {
 void Soldier::StopFighting() {
     currentHp = 0;
     if (Squad* squad = Squad::Instance()) {
-        squad->OnSoldierDied();
+        squad->OnSoldiersChanged();
     }
     Collider->SetEnabled(false);
     Gun->gameObject().SetActive(false);

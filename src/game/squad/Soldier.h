@@ -1,9 +1,9 @@
 #pragma once
 // Soldier: one runner of the squad, a direct child of the squad's object. It drives its
 // animator ("State", "RunSpeed", "Shoot"), aims its spine and gun at the nearest living enemy
-// the squad has found, takes hits, and dies by an explosion (it leaves the squad; its body
-// lies for 3 seconds) or an instant death (gone at once, used by merges). It cannot be harmed
-// during its first second.
+// the squad has found (the spine right after the animator has posed it), takes hits, and dies
+// by an explosion (it leaves the squad; its body lies for 3 seconds) or an instant death (gone
+// at once, used by merges). It cannot be harmed during its first second.
 //
 // Gun, Collider and LookAtPoint are required; the looks (Animator, ExplodeParticles) may be
 // left unset, and the soldier then plays the same game unseen.
@@ -26,7 +26,7 @@
 
 namespace game {
 
-class Soldier : public platform::ComponentBase<Soldier> {
+class Soldier : public platform::ComponentBase<Soldier>, public platform::PoseFollower {
 public:
     static constexpr std::string_view kTypeName = "Soldier";
     // Seconds after creation during which hits, explosions and instant deaths are ignored.
@@ -84,8 +84,11 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
     void OnUpdate() override;
-    void OnLateUpdate() override;
+    void OnDisable() override;
+    // Aims the spine, right after the animator has posed it (over the clip's spine).
+    void AfterPosing(platform::Animator& animator) override;
 
     // Shared by both kinds of death: out of the squad's counting, gun off, no more aiming.
     void StopFighting();

@@ -61,10 +61,8 @@ void Squad::ForEachSoldier(Visit&& visit) const {
 }
 
 SoldierList Squad::GetSoldiers() const {
-    SoldierList soldiers;
-    soldiers.reserve(transform().children().size());
-    ForEachSoldier([&](Soldier* soldier) { soldiers.push_back(soldier); });
-    return soldiers;
+    RefreshLiving();
+    return soldierSightings_.targets;
 }
 
 Soldier* Squad::CreateSoldier(const platform::Ref<Soldier>& original) {
@@ -316,7 +314,7 @@ const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
     return enemySightings_;
 }
 
-void Squad::RefreshLiving() {
+void Squad::RefreshLiving() const {
     const platform::Transform& squad = transform();
     if (!livingStale_ && livingChildListVersion_ == squad.childListVersion()) {
         return;

@@ -88,7 +88,9 @@ public:
     // A copy takes the authored fields only: no subscription, no run-time state.
     Squad(const Squad& other);
 
-    // The living soldiers (hit points 1 or more) in child order: a fresh snapshot.
+    // The living soldiers (hit points 1 or more) in child order: a snapshot, copied from the
+    // list the squad keeps (made again when a soldier joins or leaves the living or the squad's
+    // children change).
     SoldierList GetSoldiers() const;
     // amount > 0 creates that many small soldiers; amount <= 0 explodes -amount soldiers,
     // oldest first. Either way the formation is re-applied and the list published.
@@ -123,8 +125,8 @@ public:
     // list whenever a soldier dies or the squad's children change (soldiers themselves move
     // only in the tween step, after the updates).
     const Sightings<Soldier>& SoldierSightings();
-    // A soldier left the living (soldiers call it when they die).
-    void OnSoldierDied() { livingStale_ = true; }
+    // A soldier joined or left the living (soldiers call it when made and when they die).
+    void OnSoldiersChanged() { livingStale_ = true; }
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -150,8 +152,8 @@ private:
     platform::Transform& Carrier() const;
     void SetTraceSources();
     // Makes the living soldiers' list (soldierSightings_.targets, livingTransforms_) again if
-    // a soldier died or the child list changed since it was made.
-    void RefreshLiving();
+    // a soldier joined or left the living or the child list changed since it was made.
+    void RefreshLiving() const;
 
     // Visits the living soldiers in child order.
     template <typename Visit>
@@ -169,16 +171,17 @@ private:
     Sightings<platform::SceneObject> enemySightings_;
     long enemySightingsFrame_ = -1;
     bool enemySightingsStale_ = true;
-    // Who is in soldierSightings_ outlives the frame: it changes only when a soldier dies or
-    // the squad's child list changes. The positions are made again each frame (soldiers move
-    // in the tween step), when the squad's pose changes, and when the list was made again.
-    Sightings<Soldier> soldierSightings_;
-    std::vector<const platform::Transform*> livingTransforms_;
-    std::uint64_t livingChildListVersion_ = 0;
-    bool livingStale_ = true;
+    // Who is in soldierSightings_ outlives the frame: it changes only when a soldier joins or
+    // leaves the living or the squad's child list changes. The positions are made again each
+    // frame (soldiers move in the tween step), when the squad's pose changes, and when the list
+    // was made again. The list is a cache that const calls (GetSoldiers) keep up to date.
+    mutable Sightings<Soldier> soldierSightings_;
+    mutable std::vector<const platform::Transform*> livingTransforms_;
+    mutable std::uint64_t livingChildListVersion_ = 0;
+    mutable bool livingStale_ = true;
     long soldierPositionsFrame_ = -1;
     std::uint64_t soldierPositionsPoseStamp_ = 0;
-    bool soldierPositionsStale_ = true;
+    mutable bool soldierPositionsStale_ = true;
 };
 
 }  // namespace game

@@ -13,28 +13,43 @@ void AnimationSystem::Register(Animator& animator) {
 }
 
 void AnimationSystem::Unregister(Animator& animator) {
-    std::erase(animators_, &animator);
+    if (walking_) {
+        // A follower switched an animator off mid-walk: leave a hole, closed after the walk.
+        std::ranges::replace(animators_, &animator, nullptr);
+    } else {
+        std::erase(animators_, &animator);
+    }
 }
 
 void AnimationSystem::AfterTweens() {
     const float delta = scene_.time().deltaTime;
-    // Posing runs no game code, so the list cannot change while it is walked.
-    // The walk is a chain of scattered loads (animator, then its object's transform): ask for
-    // them a few animators ahead.
+    // Followers are game code and may switch animators on or off: a new one is posed in this
+    // walk, one switched off leaves a hole. The walk is a chain of scattered loads (animator, then
+    // its object's transform): ask for them a few animators ahead.
     constexpr std::size_t kAnimatorAhead = 8;
     constexpr std::size_t kObjectAhead = 4;
+    walking_ = true;
     for (std::size_t i = 0; i < animators_.size(); ++i) {
-        if (i + kAnimatorAhead < animators_.size()) {
+        if (i + kAnimatorAhead < animators_.size() && animators_[i + kAnimatorAhead] != nullptr) {
             __builtin_prefetch(animators_[i + kAnimatorAhead]);
         }
-        if (i + kObjectAhead < animators_.size()) {
+        if (i + kObjectAhead < animators_.size() && animators_[i + kObjectAhead] != nullptr) {
             __builtin_prefetch(&animators_[i + kObjectAhead]->transform());
         }
         Animator* animator = animators_[i];
+        if (animator == nullptr) {
+            continue;
+        }
         const bool seen = !view_ || !animator->cullOffscreen ||
                           view_->Touches(animator->transform().position(), kCullingRadius);
         scene_.Guarded(*animator, "animation posing", [&] { animator->Animate(delta, seen); });
+        if (animator->follower_ != nullptr) {
+            scene_.Guarded(*animator->followerComponent_, "after posing",
+                           [&] { animator->follower_->AfterPosing(*animator); });
+        }
     }
+    walking_ = false;
+    std::erase(animators_, nullptr);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // AnimationSystem: the scene's animation posing step (after tweens, before the after-update
-// phases). Every active Animator registers itself on enable and is posed once a frame.
+// phases). Every active Animator registers itself on enable and is posed once a frame; the
+// component following it (PoseFollower) runs right after.
 //
 // Culling: while a view is set (the scene's camera sets it), an animator that asks for it
 // (`cullOffscreen`) and stands outside the view is not posed: its clips, states and carrying
@@ -37,6 +38,7 @@ public:
 private:
     Scene& scene_;
     std::vector<Animator*> animators_;  // enabled ones; each unregisters before it goes
+    bool walking_ = false;
     std::optional<ViewVolume> view_;
 };
 

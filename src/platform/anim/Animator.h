@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,18 @@
 namespace platform {
 
 class AnimationSystem;
+class Animator;
+
+// A component that adjusts an animator's bones once a frame, after they are posed: told right
+// after each posing step of the animator it follows, also when that posing was culled. It runs
+// after the frame's updates, routines and tweens, like an after-update phase.
+class PoseFollower {
+public:
+    virtual void AfterPosing(Animator& animator) = 0;
+
+protected:
+    ~PoseFollower() = default;
+};
 
 class Animator : public ComponentBase<Animator> {
 public:
@@ -66,6 +79,16 @@ public:
     int GetInteger(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     bool GetBool(std::string_view name) const;
+
+    // One component at a time follows the posing; nullptr stops it. The follower clears itself
+    // before it is switched off or removed (the animator never reaches a follower that went).
+    template <typename C>
+    requires std::is_base_of_v<Component, C> && std::is_base_of_v<PoseFollower, C>
+    void SetPoseFollower(C* follower) {
+        follower_ = follower;
+        followerComponent_ = follower;
+    }
+    bool IsFollowedBy(const Component& component) const { return followerComponent_ == &component; }
 
     // The bone's transform, or nullptr when the rig has no such bone.
     Transform* GetBoneTransform(HumanBone bone);
@@ -130,6 +153,8 @@ private:
     Pose last_;            // the last base pose, before aiming
     float aim_ = 0.0f;
     std::vector<int> warnedStates_;
+    PoseFollower* follower_ = nullptr;
+    Component* followerComponent_ = nullptr;
 };
 
 }  // namespace platform

@@ -262,14 +262,23 @@ TEST_F(SquadTest, TheSquadCarriesItsSoldiersForwardOnlyDuringTheRun) {
 
 // The soldiers' list enemies search is kept between frames; it must still match GetSoldiers,
 // in order and at the current world positions, after every kind of change.
-TEST_F(SquadTest, TheSoldiersEnemiesSeeFollowEveryChangeOfTheSquad) {
+// The squad keeps its list of living soldiers from frame to frame: both the list and what the
+// enemies see must still match a walk over the children after every kind of change.
+TEST_F(SquadTest, TheSoldierListAndWhatEnemiesSeeFollowEveryChangeOfTheSquad) {
     BuildSquad(5);
     engine.Step();
     Settle();
     const auto expectSeen = [&](const char* after) {
         SCOPED_TRACE(after);
+        std::vector<game::Soldier*> living;
+        for (platform::Transform* child : squad->transform().children()) {
+            auto* soldier = child->gameObject().GetComponent<game::Soldier>();
+            if (soldier != nullptr && soldier->CurrentHp() >= 1) {
+                living.push_back(soldier);
+            }
+        }
+        EXPECT_EQ(squad->GetSoldiers(), living);
         const auto& seen = squad->SoldierSightings();
-        const auto living = Soldiers();
         ASSERT_EQ(seen.targets.size(), living.size());
         for (std::size_t i = 0; i < living.size(); ++i) {
             EXPECT_EQ(seen.targets[i], living[i]);
