@@ -32,14 +32,26 @@ float ApplyEase(Ease ease, float t) {
 }
 
 Tween& Tweens::Add(Transform& target, Tween::Kind kind, float duration) {
-    auto tween = std::make_unique<Tween>();
+    std::unique_ptr<Tween> tween;
+    if (spare_.empty()) {
+        tween = std::make_unique<Tween>();
+    } else {
+        tween = std::move(spare_.back());
+        spare_.pop_back();
+        *tween = Tween{};
+    }
+    SceneObject& object = target.gameObject();
     tween->kind_ = kind;
-    tween->target_ = target.gameObject().weak_from_this();
-    tween->targetKey_ = &target.gameObject();
+    tween->target_ = object.weak_from_this();
+    tween->targetObject_ = &object;
     tween->duration_ = std::max(0.0f, duration);
     tween->fromPosition_ = kind == Tween::Kind::Move ? target.position() : target.localPosition();
     tween->fromRotation_ = kind == Tween::Kind::Rotate ? target.rotation() : target.localRotation();
-    byObject_[tween->targetKey_].push_back(tween.get());
+    tween->nextOnObject_ = object.tweens_;
+    if (object.tweens_ != nullptr) {
+        object.tweens_->previousOnObject_ = tween.get();
+    }
+    object.tweens_ = tween.get();
     tweens_.push_back(std::move(tween));
     return *tweens_.back();
 }
@@ -69,15 +81,9 @@ Tween& Tweens::LocalRotate(Transform& target, glm::vec3 eulerDegrees, float dura
 }
 
 int Tweens::Cancel(const SceneObject& object) {
-    const auto found = byObject_.find(&object);
-    if (found == byObject_.end()) {
-        return 0;
-    }
     int count = 0;
-    for (Tween* t : found->second) {
-        // The address may have been reused by a new object since a removed one's tween was
-        // indexed: only tweens of this very object count.
-        if (!t->cancelled_ && t->IsOn(object)) {
+    for (Tween* t = object.tweens_; t != nullptr; t = t->nextOnObject_) {
+        if (!t->cancelled_) {
             t->cancelled_ = true;
             ++count;
         }
@@ -86,30 +92,50 @@ int Tweens::Cancel(const SceneObject& object) {
 }
 
 int Tweens::CountFor(const SceneObject& object) const {
-    const auto found = byObject_.find(&object);
-    if (found == byObject_.end()) {
-        return 0;
+    int count = 0;
+    for (const Tween* t = object.tweens_; t != nullptr; t = t->nextOnObject_) {
+        count += t->cancelled_ ? 0 : 1;
     }
-    return static_cast<int>(
-        std::count_if(found->second.begin(), found->second.end(),
-                      [&](const Tween* t) { return !t->cancelled_ && t->IsOn(object); }));
+    return count;
+}
+
+void Tweens::Unlink(Tween& tween) {
+    if (tween.previousOnObject_ != nullptr) {
+        tween.previousOnObject_->nextOnObject_ = tween.nextOnObject_;
+    } else if (!tween.target_.expired()) {
+        // The head: a freed object took its head along, and its other tweens go with it.
+        tween.targetObject_->tweens_ = tween.nextOnObject_;
+    }
+    if (tween.nextOnObject_ != nullptr) {
+        tween.nextOnObject_->previousOnObject_ = tween.previousOnObject_;
+    }
+    tween.previousOnObject_ = nullptr;
+    tween.nextOnObject_ = nullptr;
 }
 
 void Tweens::EraseEnded() {
-    for (const auto& t : tweens_) {
+    std::size_t kept = 0;
+    for (auto& t : tweens_) {
         if (!t->cancelled_) {
+            tweens_[kept++] = std::move(t);
             continue;
         }
-        const auto found = byObject_.find(t->targetKey_);
-        if (found == byObject_.end()) {
-            continue;
-        }
-        std::erase(found->second, t.get());
-        if (found->second.empty()) {
-            byObject_.erase(found);
+        Unlink(*t);
+        t->target_.reset();
+        t->onComplete_ = nullptr;
+        spare_.push_back(std::move(t));
+    }
+    tweens_.resize(kept);
+}
+
+void Tweens::Clear() {
+    for (const auto& t : tweens_) {
+        if (!t->target_.expired()) {
+            t->targetObject_->tweens_ = nullptr;
         }
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->cancelled_; });
+    tweens_.clear();
+    spare_.clear();
 }
 
 void Tweens::Update(float deltaTime, Log* log) {
@@ -120,11 +146,13 @@ void Tweens::Update(float deltaTime, Log* log) {
         if (t.cancelled_) {
             continue;
         }
-        auto object = t.target_.lock();
-        if (object == nullptr || object->IsRemoved()) {
+        // Checking is enough, without holding a reference: nothing frees an object during its
+        // tween's step but a scene load in the completion callback, checked for below.
+        if (t.target_.expired() || t.targetObject_->IsRemoved()) {
             t.cancelled_ = true;
             continue;
         }
+        SceneObject* object = t.targetObject_;
         t.elapsed_ += deltaTime;
         const bool done = t.elapsed_ >= t.duration_;
         const float k = done ? 1.0f : ApplyEase(t.ease_, t.elapsed_ / t.duration_);
@@ -155,8 +183,9 @@ void Tweens::Update(float deltaTime, Log* log) {
                     callback();
                 } catch (const std::exception& e) {
                     if (log != nullptr) {
-                        log->Error("tween completion on " + object->Path() +
-                                   " failed: " + e.what());
+                        const std::string where =
+                            t.target_.expired() ? "a freed object" : object->Path();
+                        log->Error("tween completion on " + where + " failed: " + e.what());
                     }
                 }
             }

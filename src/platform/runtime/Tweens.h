@@ -9,7 +9,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -35,14 +34,13 @@ public:
 private:
     friend class Tweens;
     enum class Kind { Move, LocalMove, Rotate, LocalRotate };
-    // Whether this tween moves `object`: the same address and still alive (a removed target's
-    // address may belong to a newer object). No lock: asking costs no reference count.
-    bool IsOn(const SceneObject& object) const {
-        return targetKey_ == &object && !target_.expired();
-    }
     Kind kind_ = Kind::Move;
     std::weak_ptr<SceneObject> target_;
-    const SceneObject* targetKey_ = nullptr;  // the target's address, for the index
+    SceneObject* targetObject_ = nullptr;  // valid while target_ has not expired
+    // The other tweens of the same object: a list that hangs off the object, so that finding
+    // an object's tweens reads the object and its tweens, nothing else.
+    Tween* previousOnObject_ = nullptr;
+    Tween* nextOnObject_ = nullptr;
     glm::vec3 fromPosition_{0.0f}, toPosition_{0.0f};
     glm::quat fromRotation_{1, 0, 0, 0}, toRotation_{1, 0, 0, 0};
     float duration_ = 0.0f;
@@ -54,6 +52,11 @@ private:
 
 class Tweens {
 public:
+    Tweens() = default;
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+    ~Tweens() { Clear(); }
+
     // World position to `to`.
     Tween& Move(Transform& target, glm::vec3 to, float duration);
     // Local position to `to`.
@@ -69,19 +72,18 @@ public:
 
     // Advances every tween by the frame's (scaled) delta time; completes those that reach 1.
     void Update(float deltaTime, Log* log);
-    void Clear() {
-        tweens_.clear();
-        byObject_.clear();
-    }
+    // Ends every tween, completing none.
+    void Clear();
 
 private:
     Tween& Add(Transform& target, Tween::Kind kind, float duration);
-    // Drops the finished and cancelled tweens, from the list and from the index.
+    // Takes a tween out of its object's list (the list's head lives in the object).
+    static void Unlink(Tween& tween);
+    // Drops the finished and cancelled tweens; their storage is kept for the next ones (a
+    // squad re-laid out ends and starts one move per soldier).
     void EraseEnded();
     std::vector<std::unique_ptr<Tween>> tweens_;
-    // The tweens of each object, so that cancelling or counting one object's tweens does not
-    // walk them all (a squad re-laid out cancels one move per soldier).
-    std::unordered_map<const SceneObject*, std::vector<Tween*>> byObject_;
+    std::vector<std::unique_ptr<Tween>> spare_;
 };
 
 }  // namespace platform

@@ -43,7 +43,7 @@ const std::vector<std::shared_ptr<Component>>& ComponentsOf(const SceneObject& o
 }  // namespace detail
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

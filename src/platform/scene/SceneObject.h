@@ -15,6 +15,7 @@ namespace platform {
 
 class Component;
 class Scene;
+class Tween;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
@@ -91,25 +92,29 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class Tweens;
     void RefreshActiveInHierarchy(bool parentActive);
 
+    // The first cache line (after the shared-from-this base) holds what every frame's checks
+    // read: the scene, the flags and the bookkeeping. The transform starts the next line.
     Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
-    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool removed_ = false;
     bool tracked_ = false;
-    static inline std::uint64_t trackedRemovals_ = 0;
     bool removalQueued_ = false;
     bool isTemplate_ = false;
     bool built_ = false;  // phases run once the build of its tree is complete
     bool survivesLoad_ = false;
     std::size_t storeIndex_ = 0;
+    Tween* tweens_ = nullptr;  // the first of this object's tweens (Tweens keeps the list)
     Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::shared_ptr<Component>> components_;
+    static inline std::uint64_t layerChanges_ = 0;
+    static inline std::uint64_t trackedRemovals_ = 0;
 };
 
 inline bool Transform::IsRemoved() const {

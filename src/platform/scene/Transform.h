@@ -16,7 +16,9 @@ namespace platform {
 
 class SceneObject;
 
-class Transform {
+// Aligned to a cache line: what posing and world-pose walks read and write is exactly its first
+// line, so touching a transform costs one line, not two.
+class alignas(64) Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -102,8 +104,8 @@ private:
     void Touch() { changeStamp_ = ++latestStamp_; }
     void ChildListChanged() { ++childListVersion_; }
 
-    // What posing and world-pose walks read and write comes first, together (64 bytes); the
-    // child list after it.
+    // What posing and world-pose walks read and write comes first, together (the first 64
+    // bytes); the child list after it.
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};

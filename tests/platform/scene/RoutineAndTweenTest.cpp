@@ -127,6 +127,41 @@ TEST_F(SceneTest, CancellingAndRemovalEndTweensWithoutCompleting) {
     EXPECT_EQ(scene.tweens().Count(), 0u);
 }
 
+// A formation change cancels each soldier's move and starts another in the same frame, again
+// and again; completion callbacks may cancel and start tweens too. Each object's count stays
+// right through it, and every tween reaches its own target.
+TEST_F(SceneTest, TweensCancelledAndStartedAgainKeepEachObjectsCountRight) {
+    auto& a = scene.CreateObject("A");
+    auto& b = scene.CreateObject("B");
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(scene.tweens().Cancel(a), round == 0 ? 0 : 1);
+        scene.tweens().LocalMove(a.transform(), {static_cast<float>(round), 0, 0}, 0.5f);
+        EXPECT_EQ(scene.tweens().CountFor(a), 1);
+        engine.Step();
+    }
+    int chained = 0;
+    scene.tweens().LocalMove(b.transform(), {0, 1, 0}, 0.1f).OnComplete([&] {
+        EXPECT_EQ(scene.tweens().Cancel(a), 1);
+        scene.tweens().LocalMove(a.transform(), {9, 0, 0}, 0.1f).OnComplete([&] { ++chained; });
+    });
+    scene.tweens().LocalRotate(b.transform(), {0, 90, 0}, 0.3f);
+    EXPECT_EQ(scene.tweens().CountFor(b), 2);
+    engine.StepFrames(30);
+    EXPECT_EQ(chained, 1);
+    EXPECT_EQ(a.transform().localPosition(), glm::vec3(9, 0, 0));
+    EXPECT_EQ(b.transform().localPosition(), glm::vec3(0, 1, 0));
+    EXPECT_NEAR(b.transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(scene.tweens().CountFor(a) + scene.tweens().CountFor(b), 0);
+    EXPECT_EQ(scene.tweens().Count(), 0u);
+    // An object removed with tweens on it takes them along; others are untouched.
+    scene.tweens().LocalMove(a.transform(), {1, 1, 1}, 1.0f);
+    scene.tweens().LocalMove(b.transform(), {2, 2, 2}, 0.5f);
+    scene.Remove(a);
+    engine.StepFrames(40);
+    EXPECT_EQ(b.transform().localPosition(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(scene.tweens().Count(), 0u);
+}
+
 TEST_F(SceneTest, RotateTweenTurnsToTheEulerAngles) {
     auto& wall = scene.CreateObject("Wall");
     wall.transform().SetEulerAngles({0, 30, 0});
