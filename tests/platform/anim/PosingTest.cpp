@@ -1,4 +1,5 @@
 // Posing: when it runs in the frame, which clip each State plays, pace, fades and travel.
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -46,6 +47,76 @@ TEST_F(AnimTest, ASpineTurnedAfterTheUpdatesHoldsForTheFrameAndPosingRedoesItNex
     for (const glm::quat& posed : aimer.seen) {
         EXPECT_GT(AngleBetween(posed, aimer.aim), 20.0f);
     }
+}
+
+// The same turn made by a component that follows the animator's posing. It also runs while its
+// character is out of view and unposed, and it may switch animators off or on mid-walk.
+class SpineFollower : public ComponentBase<SpineFollower>, public PoseFollower {
+public:
+    static constexpr std::string_view kTypeName = "SpineFollower";
+    glm::quat aim = QuatFromEuler({0, 52, 0});
+    std::vector<glm::quat> seen;
+    std::function<void()> alsoDo;
+
+    void AfterPosing(Animator& animator) override {
+        Transform* spine = animator.GetBoneTransform(HumanBone::Spine);
+        seen.push_back(spine->localRotation());
+        spine->SetLocalRotation(aim);
+        if (alsoDo) {
+            alsoDo();
+        }
+    }
+};
+
+TEST_F(AnimTest, AFollowerTurnsTheFreshPoseEvenOutOfViewAndMaySwitchAnimatorsMidWalk) {
+    auto a = MakeCharacter("A");
+    auto b = MakeCharacter("B");
+    auto c = MakeCharacter("C");
+    for (auto* character : {&a, &b, &c}) {
+        character->animator.SetInteger("State", 1);
+        character->animator.SetFloat("RunSpeed", 2.0f);
+    }
+    auto& follower = a.object.AddComponent<SpineFollower>();
+    a.animator.SetPoseFollower(&follower);
+    int frame = 0;
+    follower.alsoDo = [&] {
+        // Frame 3: B, later in the walk, is switched off; frame 6: on again, posed at once.
+        if (frame == 3 || frame == 6) {
+            b.animator.SetEnabled(frame == 6);
+        }
+    };
+    std::vector<glm::quat> bLegs, cLegs;
+    for (frame = 0; frame < 10; ++frame) {
+        engine.Step();
+        EXPECT_LT(AngleBetween(a.bone(HumanBone::Spine).localRotation(), follower.aim), 1e-3f);
+        bLegs.push_back(b.bone(HumanBone::UpperLegL).localRotation());
+        cLegs.push_back(c.bone(HumanBone::UpperLegL).localRotation());
+    }
+    for (const glm::quat& posed : follower.seen) {
+        EXPECT_GT(AngleBetween(posed, follower.aim), 20.0f);
+    }
+    for (int f = 1; f < 10; ++f) {
+        EXPECT_GT(AngleBetween(cLegs[f], cLegs[f - 1]), 0.05f) << "C posed every frame, " << f;
+        const bool bPosed = AngleBetween(bLegs[f], bLegs[f - 1]) > 0.05f;
+        EXPECT_EQ(bPosed, f < 3 || f >= 6) << "B posed while on (at once when switched on), " << f;
+    }
+
+    // Out of view: the bones keep their pose, the follower still runs.
+    a.animator.cullOffscreen = true;
+    a.object.transform().SetPosition({100, 0, 0});
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
+    scene.System<AnimationSystem>().SetCullingView(ViewVolume(projection * view));
+    follower.seen.clear();
+    engine.StepFrames(3);
+    EXPECT_EQ(follower.seen.size(), 3u);
+
+    // Once it stops following, the clip's spine holds again.
+    a.animator.SetPoseFollower<SpineFollower>(nullptr);
+    a.object.transform().SetPosition({0, 0, 0});
+    engine.Step();
+    EXPECT_GT(AngleBetween(a.bone(HumanBone::Spine).localRotation(), follower.aim), 20.0f);
+    EXPECT_EQ(follower.seen.size(), 3u);
 }
 
 TEST_F(AnimTest, RunningMovesTheLimbsEveryFrameAndStandingKeepsThemNearRest) {
