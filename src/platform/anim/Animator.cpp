@@ -51,14 +51,14 @@ Animator::Animator(const Animator& other)
       clipSet(other.clipSet),
       crossFadeSeconds(other.crossFadeSeconds),
       carrySpeed(other.carrySpeed),
-      bones(other.bones),
       cullOffscreen(other.cullOffscreen),
-      integers_(other.integers_),
-      floats_(other.floats_),
-      flags_(other.flags_),
+      bones(other.bones),
       stateParameter_(other.stateParameter_),
       runSpeedParameter_(other.runSpeedParameter_),
-      shootParameter_(other.shootParameter_) {}
+      shootParameter_(other.shootParameter_),
+      integers_(other.integers_),
+      floats_(other.floats_),
+      flags_(other.flags_) {}
 
 void Animator::SetInteger(std::string_view name, int value) {
     if (name == kState) {
@@ -162,11 +162,7 @@ void Animator::Animate(float deltaTime, bool seen) {
     }
 
     if (seen) {
-        Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
-        if (fade_ < 1.0f) {
-            pose = Blend(from_, pose, weight);
-        }
-        last_ = pose;
+        Pose pose = BasePose();
         if (aims) {
             clips::ApplyAim(pose, Smooth(aim_));
         }
@@ -205,9 +201,16 @@ void Animator::FollowState() {
     Enter(*next, wanted, true);
 }
 
+Pose Animator::BasePose() const {
+    Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
+    return fade_ < 1.0f ? Blend(from_, pose, Smooth(fade_)) : pose;
+}
+
 void Animator::Enter(const Clip& clip, int state, bool fade) {
     if (fade) {
-        from_ = last_;
+        // The clocks still stand where the last posing sampled them: this is that pose, made
+        // again rather than kept from every frame.
+        from_ = BasePose();
         fromCarry_ = carry_;
         fade_ = 0.0f;
     } else {

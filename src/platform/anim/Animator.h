@@ -53,9 +53,9 @@ public:
     // World units per second that a carrying run (the enemy's) moves the character along its
     // facing at "RunSpeed" 1.
     float carrySpeed = 7.0f;
-    std::array<Ref<Transform>, kHumanBoneCount> bones;
     // Left unposed while out of the camera's view (see AnimationSystem.h).
     bool cullOffscreen = false;
+    std::array<Ref<Transform>, kHumanBoneCount> bones;
 
     template <typename V>
     void VisitFields(V& v) {
@@ -122,39 +122,42 @@ private:
     void WritePose(const Pose& pose);
     void Carry(float deltaTime);
 
+    // The base pose at the current clocks, before aiming.
+    Pose BasePose() const;
+
+    // What posing reads and writes every frame comes first, together; what is looked at only
+    // when something changes comes after.
     // The parameters the clips read every frame are fields; any other name goes to the lists.
     static constexpr std::string_view kState = "State";
     static constexpr std::string_view kRunSpeed = "RunSpeed";
     static constexpr std::string_view kShoot = "Shoot";
-    std::vector<std::pair<std::string, int>> integers_;
-    std::vector<std::pair<std::string, float>> floats_;
-    std::vector<std::pair<std::string, bool>> flags_;
     int stateParameter_ = 0;
     float runSpeedParameter_ = 0.0f;
     bool shootParameter_ = false;
-
     bool bound_ = false;
-    std::array<Ref<Transform>, kHumanBoneCount> boundBones_;
-    // The bound bones as plain pointers, checked again only after a tracked object went (a
-    // reference check per bone per frame shows in a crowd's frame).
-    std::array<Transform*, kHumanBoneCount> posedBones_{};
-    std::uint64_t posedBonesCheckedAt_ = ~std::uint64_t{0};
-    std::array<Rest, kHumanBoneCount> rest_{};
-    float height_ = 1.0f;
-
     const Clip* clip_ = nullptr;
     int state_ = 0;
     float time_ = 0.0f;
     float stride_ = 0.0f;
     float fade_ = 1.0f;
-    Pose from_;            // the pose being faded out of
-    float fromCarry_ = 0;  // how much that pose carried the character
+    float fromCarry_ = 0;  // how much the pose faded out of carried the character
     float carry_ = 0;      // how much the current blend carries
-    Pose last_;            // the last base pose, before aiming
     float aim_ = 0.0f;
-    std::vector<int> warnedStates_;
+    float height_ = 1.0f;
     PoseFollower* follower_ = nullptr;
     Component* followerComponent_ = nullptr;
+    // The bound bones as plain pointers, checked again only after a tracked object went (a
+    // reference check per bone per frame shows in a crowd's frame).
+    std::uint64_t posedBonesCheckedAt_ = ~std::uint64_t{0};
+    std::array<Transform*, kHumanBoneCount> posedBones_{};
+    std::array<Rest, kHumanBoneCount> rest_{};
+
+    std::array<Ref<Transform>, kHumanBoneCount> boundBones_;
+    Pose from_;  // the pose being faded out of
+    std::vector<std::pair<std::string, int>> integers_;
+    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, bool>> flags_;
+    std::vector<int> warnedStates_;
 };
 
 }  // namespace platform
