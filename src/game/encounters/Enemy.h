@@ -24,7 +24,7 @@ namespace game {
 class Soldier;
 class Squad;
 
-class Enemy : public platform::ComponentBase<Enemy> {
+class alignas(platform::kCacheLine) Enemy : public platform::ComponentBase<Enemy> {
 public:
     static constexpr std::string_view kTypeName = "Enemy";
     // Animator "State" values.

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class Bullet : public platform::ComponentBase<Bullet> {
+class alignas(platform::kCacheLine) Bullet : public platform::ComponentBase<Bullet> {
 public:
     static constexpr std::string_view kTypeName = "Bullet";
     static constexpr float kLifetimeSeconds = 2.0f;

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class Gun : public platform::ComponentBase<Gun> {
+class alignas(platform::kCacheLine) Gun : public platform::ComponentBase<Gun> {
 public:
     static constexpr std::string_view kTypeName = "Gun";
     // Random offset of the first shot after switching on, and of every later one.

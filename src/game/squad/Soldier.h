@@ -26,7 +26,8 @@
 
 namespace game {
 
-class Soldier : public platform::ComponentBase<Soldier>, public platform::PoseFollower {
+class alignas(platform::kCacheLine) Soldier : public platform::ComponentBase<Soldier>,
+                                              public platform::PoseFollower {
 public:
     static constexpr std::string_view kTypeName = "Soldier";
     // Seconds after creation during which hits, explosions and instant deaths are ignored.

@@ -38,7 +38,7 @@ protected:
     ~PoseFollower() = default;
 };
 
-class Animator : public ComponentBase<Animator> {
+class alignas(kCacheLine) Animator : public ComponentBase<Animator> {
 public:
     static constexpr std::string_view kTypeName = "Animator";
     // Field names of the bone references, in HumanBone order.

@@ -36,28 +36,30 @@ class Scene;
 
 namespace platform::detail {
 
-struct ColliderEntry {
-    Collider* collider = nullptr;
+// Aligned, with what every frame's sync reads and writes in its first four lines.
+struct alignas(64) ColliderEntry {
     SceneObject* owner = nullptr;
-    RigidBody* rigid = nullptr;  // set when the collider is simulated as a body
-    std::uint64_t serial = 0;    // the collider's registration
-    std::size_t index = 0;       // in BulletWorld::entries_
-    int layer = 0;
-    bool trigger = false;
+    RigidBody* rigid = nullptr;         // set when the collider is simulated as a body
     const Transform* parent = nullptr;  // the object's parent when the pairs were filtered
     glm::vec3 scale{1.0f};              // lossy scale the shape was built for
     glm::vec3 origin{0.0f};  // the shape's origin in the object's local axes, scale applied
-    std::unique_ptr<btConvexShape> shape;
-    std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
-    bool simulated = false;                        // in the dynamics world
+    bool simulated = false;  // in the dynamics world
     // The shape's pose in the world. Written to the Bullet object only while it is simulated:
     // the narrow phase and the boxes work from this copy, which is at hand.
     btTransform placed = btTransform::getIdentity();
     btVector3 localCenter{0, 0, 0};  // the shape's box in its own axes
     btVector3 localHalf{0, 0, 0};
-    BroadphaseLeaf leaf;
     btVector3 aabbMin{0, 0, 0};  // the box at the last sync
     btVector3 aabbMax{0, 0, 0};
+    BroadphaseLeaf leaf;
+
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;  // the collider's registration
+    std::size_t index = 0;     // in BulletWorld::entries_
+    int layer = 0;
+    bool trigger = false;
+    std::unique_ptr<btConvexShape> shape;
+    std::unique_ptr<btCollisionObject> collision;  // a btRigidBody when `rigid` is set
     // A body's pose as last written to its transform, to tell a move by the game from our own.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -36,7 +36,7 @@ SR_ENUM_NAMES(platform::ColliderShape, Sphere, Box, Capsule, Cylinder, ConvexMes
 
 namespace platform {
 
-class Collider : public ComponentBase<Collider> {
+class alignas(kCacheLine) Collider : public ComponentBase<Collider> {
 public:
     static constexpr std::string_view kTypeName = "Collider";
 
