@@ -5,6 +5,15 @@
 
 namespace game {
 
+Gun::Gun(const Gun& other)
+    : ComponentBase(other),
+      bulletTemplate(other.bulletTemplate),
+      bulletPoint(other.bulletPoint),
+      muzzleFlash(other.muzzleFlash),
+      timer(other.timer),
+      Damage(other.Damage),
+      isShooting(other.isShooting) {}
+
 void Gun::OnEnable() {
     time = timer;
     extraTime = scene().random().Range(-kFirstOffset, kFirstOffset);
@@ -25,6 +34,9 @@ void Gun::OnUpdate() {
 }
 
 void Gun::Fire() {
+    if (beforeShot_) {
+        beforeShot_();
+    }
     const platform::Transform& muzzle = *bulletPoint;
     platform::SceneObject& copy =
         scene().Instantiate(bulletTemplate->gameObject(), muzzle.position(), muzzle.rotation());

@@ -7,6 +7,7 @@
 // shooting.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "game/squad/Bullet.h"
@@ -42,6 +43,14 @@ public:
         v("Damage", Damage);
     }
 
+    Gun() = default;
+    // A copy takes the authored fields; the countdown and the shot hook start over.
+    Gun(const Gun& other);
+
+    // Called just before each shot, to bring the muzzle's pose up to date (a soldier out of
+    // view aims its spine only when it is about to shoot).
+    void SetBeforeShot(std::function<void()> call) { beforeShot_ = std::move(call); }
+
     float Countdown() const { return time; }
     float ExtraTime() const { return extraTime; }
     // Bullets fired by every gun since the program started.
@@ -56,6 +65,7 @@ private:
 
     float time = 0.0f;
     float extraTime = 0.0f;
+    std::function<void()> beforeShot_;
     static inline std::int64_t totalFired_ = 0;
 };
 

@@ -58,6 +58,11 @@ void Soldier::OnCreate() {
     rotationPermission = false;
     isInvincible = true;
     lookAtStart = LookAtPoint->localPosition();
+    Gun->SetBeforeShot([soldier = platform::MakeRef(*this)] {
+        if (Soldier* s = soldier.Get(); s != nullptr && s->aimPending_) {
+            s->Aim();
+        }
+    });
     StartRoutine(EndInvincibility());
 }
 
@@ -95,18 +100,27 @@ void Soldier::PickTarget() {
 
 void Soldier::OnEnable() {
     if (platform::Animator* animator = Animator.Get()) {
-        animator->SetPoseFollower(this);
+        animator->SetPoseFollower(*this);
     }
 }
 
 void Soldier::OnDisable() {
     platform::Animator* animator = Animator.Get();
     if (animator != nullptr && animator->IsFollowedBy(*this)) {
-        animator->SetPoseFollower<Soldier>(nullptr);
+        animator->StopPoseFollower();
     }
 }
 
-void Soldier::AfterPosing(platform::Animator& /*animator*/) {
+void Soldier::AfterPosing(platform::Animator& /*animator*/, bool posed) {
+    if (!posed) {
+        aimPending_ = true;
+        return;
+    }
+    Aim();
+}
+
+void Soldier::Aim() {
+    aimPending_ = false;
     if (!rotationPermission) {
         return;
     }

@@ -26,8 +26,7 @@
 
 namespace game {
 
-class alignas(platform::kCacheLine) Soldier : public platform::ComponentBase<Soldier>,
-                                              public platform::PoseFollower {
+class alignas(platform::kCacheLine) Soldier : public platform::ComponentBase<Soldier> {
 public:
     static constexpr std::string_view kTypeName = "Soldier";
     // Seconds after creation during which hits, explosions and instant deaths are ignored.
@@ -83,14 +82,19 @@ public:
     virtual void Explode(bool front);
     virtual void InstantDeath();
 
+    // Aims the spine right after the animator has posed it (over the clip's spine). A soldier
+    // out of view, left unposed, aims only when its gun is about to shoot: nobody sees its
+    // spine, but the bullet leaves along it.
+    void AfterPosing(platform::Animator& animator, bool posed);
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
-    // Aims the spine, right after the animator has posed it (over the clip's spine).
-    void AfterPosing(platform::Animator& animator) override;
 
+    // Turns the spine toward the aim point, then by the offset.
+    void Aim();
     // Shared by both kinds of death: out of the squad's counting, gun off, no more aiming.
     void StopFighting();
     platform::Routine EndInvincibility();
@@ -100,6 +104,7 @@ protected:
     int currentHp = 0;
     platform::Ref<platform::Transform> playerSpine;
     bool rotationPermission = false;
+    bool aimPending_ = false;  // out of view, not aimed since the last posing
     bool isInvincible = true;
     // Where the aim point starts; it returns there while no enemy is picked.
     glm::vec3 lookAtStart{0.0f};

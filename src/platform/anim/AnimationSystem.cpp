@@ -43,9 +43,10 @@ void AnimationSystem::AfterTweens() {
         const bool seen = !view_ || !animator->cullOffscreen ||
                           view_->Touches(animator->transform().position(), kCullingRadius);
         scene_.Guarded(*animator, "animation posing", [&] { animator->Animate(delta, seen); });
-        if (animator->follower_ != nullptr) {
-            scene_.Guarded(*animator->followerComponent_, "after posing",
-                           [&] { animator->follower_->AfterPosing(*animator); });
+        if (animator->afterPosing_ != nullptr) {
+            Component& follower = *animator->followerComponent_;
+            scene_.Guarded(follower, "after posing",
+                           [&] { animator->afterPosing_(follower, *animator, seen); });
         }
     }
     walking_ = false;

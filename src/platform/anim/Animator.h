@@ -27,15 +27,14 @@ namespace platform {
 class AnimationSystem;
 class Animator;
 
-// A component that adjusts an animator's bones once a frame, after they are posed: told right
-// after each posing step of the animator it follows, also when that posing was culled. It runs
-// after the frame's updates, routines and tweens, like an after-update phase.
-class PoseFollower {
-public:
-    virtual void AfterPosing(Animator& animator) = 0;
-
-protected:
-    ~PoseFollower() = default;
+// A component that adjusts an animator's bones once a frame, after they are posed: its
+// `AfterPosing(Animator&, bool posed)` runs right after each posing step of the animator it
+// follows, also when that posing was culled (`posed` false: the bones kept their last pose).
+// It runs after the frame's updates, routines and tweens, like an after-update phase.
+template <typename C>
+concept PoseFollower = std::is_base_of_v<Component, C> &&
+    requires(C& follower, Animator& animator, bool posed) {
+    follower.AfterPosing(animator, posed);
 };
 
 class alignas(kCacheLine) Animator : public ComponentBase<Animator> {
@@ -80,13 +79,19 @@ public:
     float GetFloat(std::string_view name) const;
     bool GetBool(std::string_view name) const;
 
-    // One component at a time follows the posing; nullptr stops it. The follower clears itself
-    // before it is switched off or removed (the animator never reaches a follower that went).
-    template <typename C>
-    requires std::is_base_of_v<Component, C> && std::is_base_of_v<PoseFollower, C>
-    void SetPoseFollower(C* follower) {
-        follower_ = follower;
-        followerComponent_ = follower;
+    // One component at a time follows the posing. The follower stops it before it is switched
+    // off or removed (the animator never reaches a follower that went).
+    template <PoseFollower C>
+    void SetPoseFollower(C& follower) {
+        followerComponent_ = &follower;
+        // A plain call: no virtual dispatch through a base that sits on a line of its own.
+        afterPosing_ = [](Component& c, Animator& animator, bool posed) {
+            static_cast<C&>(c).C::AfterPosing(animator, posed);
+        };
+    }
+    void StopPoseFollower() {
+        followerComponent_ = nullptr;
+        afterPosing_ = nullptr;
     }
     bool IsFollowedBy(const Component& component) const { return followerComponent_ == &component; }
 
@@ -144,8 +149,8 @@ private:
     float carry_ = 0;      // how much the current blend carries
     float aim_ = 0.0f;
     float height_ = 1.0f;
-    PoseFollower* follower_ = nullptr;
     Component* followerComponent_ = nullptr;
+    void (*afterPosing_)(Component&, Animator&, bool) = nullptr;
     // The bound bones as plain pointers, checked again only after a tracked object went (a
     // reference check per bone per frame shows in a crowd's frame).
     std::uint64_t posedBonesCheckedAt_ = ~std::uint64_t{0};

@@ -1,9 +1,11 @@
 // Soldiers: the first second, hits and the two deaths, big soldiers' replacement, targeting
 // and aiming.
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/SquadFixture.h"
 #include "game/squad/SoldierExt.h"
+#include "platform/anim/AnimationSystem.h"
 
 using game::GameState;
 
@@ -191,6 +193,40 @@ TEST_F(SoldierTest, TheSpineLooksAtTheAimPointTurnedByTheOffset) {
     const glm::quat expected =
         probe.transform().rotation() * platform::QuatFromEuler({0.0f, 52.0f, 0.0f});
     EXPECT_GT(std::abs(glm::dot(spine->rotation(), expected)), 0.9999f);
+}
+
+// Out of view nobody sees the spine: it is aimed only when the gun is about to shoot, so the
+// bullet still leaves along an aimed spine.
+TEST_F(SoldierTest, OutOfViewTheSpineIsAimedOnlyForAShot) {
+    game::Soldier& soldier = SoldierAt(0);
+    soldier.Animator->cullOffscreen = true;
+    const glm::mat4 away = glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0, 2, -20), {0, 1, 0});
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 50.0f);
+    engine.scene().System<platform::AnimationSystem>().SetCullingView(
+        platform::ViewVolume(projection * away));
+    Run(1.1);  // the formation move is over
+    AddEnemy(soldier.transform().position() + glm::vec3(3.0f, 0.0f, 8.0f));
+    Detect();
+    platform::Transform* spine = soldier.Animator->GetBoneTransform(platform::HumanBone::Spine);
+    int shots = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        const glm::quat before = spine->localRotation();
+        const float countdown = soldier.Gun->Countdown();
+        engine.Step();
+        if (soldier.Gun->Countdown() <= countdown) {  // a shot starts the countdown again
+            EXPECT_EQ(spine->localRotation(), before) << "frame " << frame;
+            continue;
+        }
+        ++shots;
+        auto& probe = engine.scene().CreateObject("Probe");
+        probe.transform().SetPosition(spine->position());
+        probe.transform().LookAt(soldier.LookAtPoint->position());
+        const glm::quat expected =
+            probe.transform().rotation() * platform::QuatFromEuler({0.0f, 52.0f, 0.0f});
+        EXPECT_GT(std::abs(glm::dot(spine->rotation(), expected)), 0.9999f) << "frame " << frame;
+        engine.scene().Remove(probe);
+    }
+    EXPECT_GE(shots, 2);
 }
 
 TEST_F(SoldierTest, FilterSmallSoldiersKeepsSmallAndEmptyEntriesInOrder) {

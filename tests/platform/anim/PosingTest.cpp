@@ -51,14 +51,16 @@ TEST_F(AnimTest, ASpineTurnedAfterTheUpdatesHoldsForTheFrameAndPosingRedoesItNex
 
 // The same turn made by a component that follows the animator's posing. It also runs while its
 // character is out of view and unposed, and it may switch animators off or on mid-walk.
-class SpineFollower : public ComponentBase<SpineFollower>, public PoseFollower {
+class SpineFollower : public ComponentBase<SpineFollower> {
 public:
     static constexpr std::string_view kTypeName = "SpineFollower";
     glm::quat aim = QuatFromEuler({0, 52, 0});
     std::vector<glm::quat> seen;
+    std::vector<bool> posed;
     std::function<void()> alsoDo;
 
-    void AfterPosing(Animator& animator) override {
+    void AfterPosing(Animator& animator, bool wasPosed) {
+        posed.push_back(wasPosed);
         Transform* spine = animator.GetBoneTransform(HumanBone::Spine);
         seen.push_back(spine->localRotation());
         spine->SetLocalRotation(aim);
@@ -77,7 +79,7 @@ TEST_F(AnimTest, AFollowerTurnsTheFreshPoseEvenOutOfViewAndMaySwitchAnimatorsMid
         character->animator.SetFloat("RunSpeed", 2.0f);
     }
     auto& follower = a.object.AddComponent<SpineFollower>();
-    a.animator.SetPoseFollower(&follower);
+    a.animator.SetPoseFollower(follower);
     int frame = 0;
     follower.alsoDo = [&] {
         // Frame 3: B, later in the walk, is switched off; frame 6: on again, posed at once.
@@ -108,11 +110,12 @@ TEST_F(AnimTest, AFollowerTurnsTheFreshPoseEvenOutOfViewAndMaySwitchAnimatorsMid
     const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
     scene.System<AnimationSystem>().SetCullingView(ViewVolume(projection * view));
     follower.seen.clear();
+    follower.posed.clear();
     engine.StepFrames(3);
-    EXPECT_EQ(follower.seen.size(), 3u);
+    EXPECT_EQ(follower.posed, (std::vector<bool>{false, false, false}));
 
     // Once it stops following, the clip's spine holds again.
-    a.animator.SetPoseFollower<SpineFollower>(nullptr);
+    a.animator.StopPoseFollower();
     a.object.transform().SetPosition({0, 0, 0});
     engine.Step();
     EXPECT_GT(AngleBetween(a.bone(HumanBone::Spine).localRotation(), follower.aim), 20.0f);
