@@ -7,12 +7,12 @@ namespace game {
 
 Gun::Gun(const Gun& other)
     : ComponentBase(other),
+      isShooting(other.isShooting),
       bulletTemplate(other.bulletTemplate),
       bulletPoint(other.bulletPoint),
       muzzleFlash(other.muzzleFlash),
       timer(other.timer),
-      Damage(other.Damage),
-      isShooting(other.isShooting) {}
+      Damage(other.Damage) {}
 
 void Gun::OnEnable() {
     time = timer;

@@ -24,15 +24,20 @@ public:
     static constexpr float kLaterOffsetMin = 0.5f;
     static constexpr float kLaterOffsetMax = 1.0f;
 
+    // Set every frame by the soldier; first, beside the countdown that reads it.
+    bool isShooting = false;
+
+private:
+    float time = 0.0f;
+    float extraTime = 0.0f;
+
+public:
     // Authored.
     platform::Ref<Bullet> bulletTemplate;
     platform::Ref<platform::Transform> bulletPoint;  // position and direction of new bullets
     platform::Ref<platform::ParticleEffect> muzzleFlash;
     float timer = 0.0f;
     int Damage = 0;
-
-    // Set every frame by the soldier.
-    bool isShooting = false;
 
     template <typename V>
     void VisitFields(V& v) {
@@ -63,8 +68,6 @@ protected:
 private:
     void Fire();
 
-    float time = 0.0f;
-    float extraTime = 0.0f;
     std::function<void()> beforeShot_;
     static inline std::int64_t totalFired_ = 0;
 };

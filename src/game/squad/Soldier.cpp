@@ -28,10 +28,10 @@ void TraceDeath(const Soldier& soldier, std::string_view how) {
 
 Soldier::Soldier(const Soldier& other)
     : ComponentBase(other),
-      Animator(other.Animator),
       Collider(other.Collider),
       Gun(other.Gun),
       LookAtPoint(other.LookAtPoint),
+      Animator(other.Animator),
       ExplodeParticles(other.ExplodeParticles),
       Hp(other.Hp),
       rotationOffset(other.rotationOffset) {}

@@ -38,11 +38,30 @@ public:
     // Seconds of a formation move.
     static constexpr float kMoveSeconds = 1.0f;
 
+protected:
+    // What targeting and aiming read every frame comes first, together with the references
+    // it reaches through (the cache compares them), so that a frame touches few lines.
+    platform::RefCache<platform::Collider> collider_;
+    platform::RefCache<game::Gun> gun_;
+    platform::RefCache<platform::Transform> lookAtPoint_;
+    platform::RefCache<platform::Transform> spine_;
+    int currentHp = 0;
+    bool rotationPermission = false;
+    bool aimPending_ = false;  // out of view, not aimed since the last posing
+    bool isInvincible = true;
+    // Where the aim point starts; it returns there while no enemy is picked.
+    glm::vec3 lookAtStart{0.0f};
+    // rotationOffset as a rotation, made again whenever the angles change.
+    glm::vec3 offsetAngles_{0.0f};
+    glm::quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    platform::Ref<platform::Transform> playerSpine;
+
+public:
     // Authored.
-    platform::Ref<platform::Animator> Animator;
     platform::Ref<platform::Collider> Collider;  // on the soldier's own object, tagged "Soldier"
     platform::Ref<game::Gun> Gun;                // on an object of its own below the soldier
     platform::Ref<platform::Transform> LookAtPoint;
+    platform::Ref<platform::Animator> Animator;
     platform::Ref<platform::ParticleEffect> ExplodeParticles;
     int Hp = 1;
     // Extra turn of the aimed spine, Euler degrees.
@@ -101,25 +120,9 @@ protected:
     platform::Routine RemoveBody();
 
     std::vector<platform::Ref<platform::Renderer>> Renderers;
-    int currentHp = 0;
-    platform::Ref<platform::Transform> playerSpine;
-    bool rotationPermission = false;
-    bool aimPending_ = false;  // out of view, not aimed since the last posing
-    bool isInvincible = true;
-    // Where the aim point starts; it returns there while no enemy is picked.
-    glm::vec3 lookAtStart{0.0f};
 
 private:
     void PickTarget();
-
-    // rotationOffset as a rotation, made again whenever the angles change.
-    glm::vec3 offsetAngles_{0.0f};
-    glm::quat offsetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    // What targeting and aiming reach every frame, without Ref's scattered checks.
-    platform::RefCache<platform::Collider> collider_;
-    platform::RefCache<game::Gun> gun_;
-    platform::RefCache<platform::Transform> lookAtPoint_;
-    platform::RefCache<platform::Transform> spine_;
 };
 
 class BigSoldier : public platform::ComponentBase<BigSoldier, Soldier> {
