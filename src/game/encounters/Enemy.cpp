@@ -85,7 +85,7 @@ void Enemy::FindTargetRunner() {
         best = pick ? candidates.targets[*pick] : nullptr;
     } else {
         const auto& soldiers = squad->SoldierSightings();
-        const auto pick = NearestIndex(soldiers.positions, at);
+        const auto pick = NearestIndex(soldiers.packed, at);
         best = pick ? soldiers.targets[*pick] : nullptr;
     }
     if (best != nullptr) {

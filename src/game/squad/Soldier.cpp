@@ -88,7 +88,7 @@ void Soldier::PickTarget() {
     Squad* squad = Squad::Instance();
     if (squad != nullptr) {
         const auto& sightings = squad->EnemySightings();
-        if (const auto pick = NearestIndex(sightings.positions, transform().position())) {
+        if (const auto pick = NearestIndex(sightings.packed, transform().position())) {
             lookAtPoint_.Require(LookAtPoint).SetPosition(sightings.positions[*pick]);
             gun_.Require(Gun).isShooting = true;
             return;

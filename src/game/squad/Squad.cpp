@@ -308,6 +308,7 @@ const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
             }
             enemySightings_.add(object, object->transform().position());
         }
+        enemySightings_.packed.Assign(enemySightings_.positions);
         enemySightingsFrame_ = frame;
         enemySightingsStale_ = false;
     }
@@ -352,6 +353,7 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
             }
             positions[i] = squad.TransformPoint(livingTransforms_[i]->localPosition());
         }
+        soldierSightings_.packed.Assign(positions);
         soldierPositionsFrame_ = frame;
         soldierPositionsPoseStamp_ = poseStamp;
         soldierPositionsStale_ = false;

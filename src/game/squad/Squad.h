@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameState.h"
 #include "game/squad/EFormationType.h"
+#include "game/squad/Nearest.h"
 #include "game/squad/Soldier.h"
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
@@ -38,15 +39,17 @@ public:
     static constexpr float kFinishLineRadius = 1.0f;
 
     // What a target search reads: candidates in order with their world positions, kept apart
-    // so that the distance loop runs over packed positions. The pointers are valid during the
-    // frame the list was made in.
+    // so that the distance loop runs over packed positions (`packed`, made from `positions`
+    // whenever they change). The pointers are valid during the frame the list was made in.
     template <typename T>
     struct Sightings {
         std::vector<T*> targets;
         std::vector<glm::vec3> positions;
+        PackedPositions packed;
         void clear() {
             targets.clear();
             positions.clear();
+            packed.Assign(positions);
         }
         void add(T* target, glm::vec3 position) {
             targets.push_back(target);

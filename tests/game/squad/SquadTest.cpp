@@ -280,9 +280,11 @@ TEST_F(SquadTest, TheSoldierListAndWhatEnemiesSeeFollowEveryChangeOfTheSquad) {
         EXPECT_EQ(squad->GetSoldiers(), living);
         const auto& seen = squad->SoldierSightings();
         ASSERT_EQ(seen.targets.size(), living.size());
+        ASSERT_EQ(seen.packed.size(), living.size());
         for (std::size_t i = 0; i < living.size(); ++i) {
             EXPECT_EQ(seen.targets[i], living[i]);
             EXPECT_EQ(seen.positions[i], living[i]->transform().position());
+            EXPECT_EQ(seen.packed.z()[i], seen.positions[i].z);
         }
     };
     expectSeen("start");
