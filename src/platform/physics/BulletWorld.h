@@ -36,7 +36,7 @@ class Scene;
 
 namespace platform::detail {
 
-// Aligned, with what every frame's sync reads and writes in its first four lines.
+// Aligned, with what every frame's sync reads and writes in its first three lines.
 struct alignas(64) ColliderEntry {
     SceneObject* owner = nullptr;
     RigidBody* rigid = nullptr;         // set when the collider is simulated as a body
@@ -44,6 +44,7 @@ struct alignas(64) ColliderEntry {
     glm::vec3 scale{1.0f};              // lossy scale the shape was built for
     glm::vec3 origin{0.0f};  // the shape's origin in the object's local axes, scale applied
     bool simulated = false;  // in the dynamics world
+    BroadphaseLeaf leaf;
     // The shape's pose in the world. Written to the Bullet object only while it is simulated:
     // the narrow phase and the boxes work from this copy, which is at hand.
     btTransform placed = btTransform::getIdentity();
@@ -51,7 +52,6 @@ struct alignas(64) ColliderEntry {
     btVector3 localHalf{0, 0, 0};
     btVector3 aabbMin{0, 0, 0};  // the box at the last sync
     btVector3 aabbMax{0, 0, 0};
-    BroadphaseLeaf leaf;
 
     Collider* collider = nullptr;
     std::uint64_t serial = 0;  // the collider's registration

@@ -29,7 +29,7 @@ void LayerBroadphase::Insert(BroadphaseLeaf& leaf, int layer, bool trigger, cons
     }
     leaf.list = ListOf(layer, trigger);
     List& list = lists_[static_cast<std::size_t>(leaf.list)];
-    leaf.index = list.boxes.size();
+    leaf.index = static_cast<std::uint32_t>(list.boxes.size());
     Box& box = list.boxes.emplace_back();
     box.volume = btDbvtVolume::FromMM(min, max);
     box.data = data;

@@ -13,6 +13,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,10 @@
 namespace platform::detail {
 
 // Where a collider's box lives in the broadphase.
+// Eight bytes, so that it fits beside the other fields a sync reads in a collider's first line.
 struct BroadphaseLeaf {
-    int list = -1;
-    std::size_t index = 0;
+    std::int32_t list = -1;
+    std::uint32_t index = 0;
 };
 
 class LayerBroadphase {
