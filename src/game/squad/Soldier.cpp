@@ -78,6 +78,17 @@ platform::Routine Soldier::RemoveBody() {
 
 // ---- targeting and aiming -----------------------------------------------------------------
 
+void Soldier::PrefetchForUpdate() const {
+    // Everything the target search reaches is an object of its own; the references the caches
+    // compare lie a few lines further into this component.
+    __builtin_prefetch(&Collider);
+    __builtin_prefetch(&LookAtPoint);
+    collider_.Prefetch();
+    lookAtPoint_.Prefetch();
+    gun_.Prefetch();
+    __builtin_prefetch(&transform());
+}
+
 void Soldier::OnUpdate() {
     if (collider_.Require(Collider).enabled() && currentHp >= 1) {
         PickTarget();

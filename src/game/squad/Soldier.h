@@ -110,6 +110,7 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
+    void PrefetchForUpdate() const override;
     void OnDisable() override;
 
     // Turns the spine toward the aim point, then by the offset.

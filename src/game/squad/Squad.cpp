@@ -344,7 +344,7 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
     if (soldierPositionsStale_ || frame != soldierPositionsFrame_ ||
         poseStamp != soldierPositionsPoseStamp_) {
         // A soldier's world position is the squad's pose applied to its local position.
-        constexpr std::size_t kAhead = 8;
+        constexpr std::size_t kAhead = 16;
         auto& positions = soldierSightings_.positions;
         positions.resize(livingTransforms_.size());
         for (std::size_t i = 0; i < livingTransforms_.size(); ++i) {

@@ -31,7 +31,11 @@ void AnimationSystem::AfterTweens() {
     walking_ = true;
     for (std::size_t i = 0; i < animators_.size(); ++i) {
         if (i + kAnimatorAhead < animators_.size() && animators_[i + kAnimatorAhead] != nullptr) {
-            __builtin_prefetch(animators_[i + kAnimatorAhead]);
+            // The header and posing's fields, which follow it.
+            const auto* animator = reinterpret_cast<const char*>(animators_[i + kAnimatorAhead]);
+            __builtin_prefetch(animator);
+            __builtin_prefetch(animator + kCacheLine);
+            __builtin_prefetch(animator + 2 * kCacheLine);
         }
         if (i + kObjectAhead < animators_.size() && animators_[i + kObjectAhead] != nullptr) {
             __builtin_prefetch(&animators_[i + kObjectAhead]->transform());

@@ -52,13 +52,13 @@ Animator::Animator(const Animator& other)
       crossFadeSeconds(other.crossFadeSeconds),
       carrySpeed(other.carrySpeed),
       cullOffscreen(other.cullOffscreen),
-      bones(other.bones),
       stateParameter_(other.stateParameter_),
       runSpeedParameter_(other.runSpeedParameter_),
       shootParameter_(other.shootParameter_),
       integers_(other.integers_),
       floats_(other.floats_),
-      flags_(other.flags_) {}
+      flags_(other.flags_),
+      bones(other.bones) {}
 
 void Animator::SetInteger(std::string_view name, int value) {
     if (name == kState) {

@@ -54,7 +54,7 @@ public:
     float carrySpeed = 7.0f;
     // Left unposed while out of the camera's view (see AnimationSystem.h).
     bool cullOffscreen = false;
-    std::array<Ref<Transform>, kHumanBoneCount> bones;
+    // The bone references (authored) are declared at the end: posing's own fields come first.
 
     template <typename V>
     void VisitFields(V& v) {
@@ -163,6 +163,10 @@ private:
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, bool>> flags_;
     std::vector<int> warnedStates_;
+
+public:
+    // Authored bone references, in HumanBone order; unset ones are found by name.
+    std::array<Ref<Transform>, kHumanBoneCount> bones;
 };
 
 }  // namespace platform

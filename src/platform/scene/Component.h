@@ -61,6 +61,10 @@ protected:
     // Every frame / after every frame's updates and posing. The base versions only tell the
     // scene that this component has nothing to do then, so that it is no longer called.
     virtual void OnUpdate() { wantsUpdate_ = false; }
+    // Asks for the memory the next OnUpdate will reach through this component's references
+    // (__builtin_prefetch; never a plain read of something that may miss). Called a few
+    // components ahead of the update, when this component's first lines are already in.
+    virtual void PrefetchForUpdate() const {}
     virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
     virtual void OnDisable() {}  // each time switched off, and before removal
     virtual void OnRemove() {}   // when the object is removed

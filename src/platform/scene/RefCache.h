@@ -31,6 +31,10 @@ public:
         return target_;
     }
 
+    // Asks for the cached target's memory ahead of a Get, without any check: a stale or null
+    // address is harmless to a prefetch.
+    void Prefetch() const { __builtin_prefetch(target_); }
+
     // As Get, but a missing target throws as Ref::Require does.
     T& Require(const Ref<T>& ref) {
         T* target = Get(ref);

@@ -153,10 +153,15 @@ SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
     constexpr std::size_t kComponentAhead = 8;
     constexpr std::size_t kObjectAhead = 4;
     if (i + kComponentAhead < items_.size() && items_[i + kComponentAhead] != nullptr) {
-        __builtin_prefetch(items_[i + kComponentAhead]);
+        // The header and the next line, where a crowd component keeps its per-frame fields.
+        const auto* component = reinterpret_cast<const char*>(items_[i + kComponentAhead]);
+        __builtin_prefetch(component);
+        __builtin_prefetch(component + kCacheLine);
     }
     if (i + kObjectAhead < items_.size() && items_[i + kObjectAhead] != nullptr) {
-        __builtin_prefetch(items_[i + kObjectAhead]->owner_);
+        const Component* component = items_[i + kObjectAhead];
+        __builtin_prefetch(component->owner_);
+        component->PrefetchForUpdate();
     }
 }
 
