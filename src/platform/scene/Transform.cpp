@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <stdexcept>
@@ -192,13 +193,30 @@ Transform::WorldPose Transform::worldPose() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    glm::vec3 point = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+    }
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    const glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
+    // Undone from the root down: the chain is gathered first (scenes are shallow; a deeper
+    // chain falls back to recursion for the part above what the array holds).
+    constexpr int kChain = 16;
+    std::array<const Transform*, kChain> chain;
+    int depth = 0;
+    const Transform* t = this;
+    for (; t != nullptr && depth < kChain; t = t->parent_) {
+        chain[static_cast<std::size_t>(depth++)] = t;
+    }
+    glm::vec3 point = t != nullptr ? t->InverseTransformPoint(world) : world;
+    while (depth > 0) {
+        const Transform& level = *chain[static_cast<std::size_t>(--depth)];
+        point = (glm::inverse(level.localRotation_) * (point - level.localPosition_)) /
+                level.localScale_;
+    }
+    return point;
 }
 
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {

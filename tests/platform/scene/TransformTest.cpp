@@ -25,6 +25,25 @@ TEST_F(SceneTest, WorldPoseComposesParentsRotationAndScale) {
     ExpectNear(child.transform().localPosition(), {2, 0, 0});
 }
 
+// Points go to the world and back through chains of any depth, deeper ones included.
+TEST_F(SceneTest, PointsRoundTripThroughDeepChains) {
+    for (int depth : {1, 3, 16, 17, 24}) {
+        Transform* t = nullptr;
+        for (int level = 0; level < depth; ++level) {
+            auto& object = scene.CreateObject("Level" + std::to_string(level), t);
+            object.transform().SetLocalPosition({0.2f, 0.05f * level, -0.1f});
+            object.transform().SetLocalEulerAngles({10.0f, 20.0f * level, 5.0f});
+            object.transform().SetLocalScale({1.0f, level % 2 == 0 ? 0.8f : 1.25f, 1.0f});
+            t = &object.transform();
+        }
+        const glm::vec3 local{0.3f, -1.0f, 2.0f};
+        SCOPED_TRACE(depth);
+        ExpectNear(t->InverseTransformPoint(t->TransformPoint(local)), local);
+        ExpectNear(t->TransformPoint(local), glm::vec3(t->localToWorld() * glm::vec4(local, 1)));
+        scene.RemoveAllForLoad();
+    }
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     auto& a = scene.CreateObject("A");
     a.transform().SetLocalPosition({0, 0, 50});
