@@ -14,6 +14,7 @@ class alignas(platform::kCacheLine) Bullet : public platform::ComponentBase<Bull
 public:
     static constexpr std::string_view kTypeName = "Bullet";
     static constexpr float kLifetimeSeconds = 2.0f;
+    static constexpr int kUpdateLines = 2;  // the header and the speed
 
     // Authored: units per second.
     float speed = 0.0f;

@@ -23,6 +23,8 @@ public:
     static constexpr float kFirstOffset = 0.1f;
     static constexpr float kLaterOffsetMin = 0.5f;
     static constexpr float kLaterOffsetMax = 1.0f;
+    // The header and the countdown's line.
+    static constexpr int kUpdateLines = 2;
 
     // Set every frame by the soldier; first, beside the countdown that reads it.
     bool isShooting = false;

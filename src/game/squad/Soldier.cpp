@@ -79,10 +79,7 @@ platform::Routine Soldier::RemoveBody() {
 // ---- targeting and aiming -----------------------------------------------------------------
 
 void Soldier::PrefetchForUpdate() const {
-    // Everything the target search reaches is an object of its own; the references the caches
-    // compare lie a few lines further into this component.
-    __builtin_prefetch(&Collider);
-    __builtin_prefetch(&LookAtPoint);
+    // Everything the target search reaches is an object of its own.
     collider_.Prefetch();
     lookAtPoint_.Prefetch();
     gun_.Prefetch();

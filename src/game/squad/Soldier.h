@@ -37,6 +37,8 @@ public:
     static constexpr float kBodyHeight = 0.2f;
     // Seconds of a formation move.
     static constexpr float kMoveSeconds = 1.0f;
+    // The target search reads the caches and the references below (see PrefetchForUpdate).
+    static constexpr int kUpdateLines = 5;
 
 protected:
     // What targeting and aiming read every frame comes first, together with the references

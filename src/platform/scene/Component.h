@@ -2,6 +2,7 @@
 // Component: behaviour attached to a scene object. The scene calls its phases in a fixed order
 // (see Scene.h). Override only the phases a component needs.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
     // Offers every authored field to the visitor (see Fields.h).
     virtual void AcceptFields(FieldVisitor& visitor) = 0;
 
+    // Cache lines from the component's start that its update reads: the update walk asks for
+    // them a few components ahead. A component declares more with
+    // `static constexpr int kUpdateLines = 3;` (see ComponentBase).
+    virtual int UpdateLines() const { return 1; }
+
     // Starts a timed routine owned by this component; it ends when its scene object is removed.
     void StartRoutine(Routine routine);
 
@@ -63,8 +69,9 @@ protected:
     virtual void OnUpdate() { wantsUpdate_ = false; }
     // Asks for the memory the next OnUpdate will reach through this component's references
     // (__builtin_prefetch; never a plain read of something that may miss). Called a few
-    // components ahead of the update, when this component's first lines are already in.
-    virtual void PrefetchForUpdate() const {}
+    // components ahead of the update, when this component's first lines are already in. The
+    // base version tells the walk not to ask again.
+    virtual void PrefetchForUpdate() const { prefetchesForUpdate_ = false; }
     virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
     virtual void OnDisable() {}  // each time switched off, and before removal
     virtual void OnRemove() {}   // when the object is removed
@@ -81,6 +88,8 @@ private:
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool enabledCalled_ = false;
+    mutable bool prefetchesForUpdate_ = true;
+    std::uint8_t updateLines_ = 1;  // UpdateLines(), asked once on registration
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);
     std::size_t updateSlot_ = static_cast<std::size_t>(-1);  // in the scene's phase lists
     std::size_t lateUpdateSlot_ = static_cast<std::size_t>(-1);
@@ -96,6 +105,13 @@ public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    int UpdateLines() const override {
+        if constexpr (requires { Derived::kUpdateLines; }) {
+            return Derived::kUpdateLines;
+        } else {
+            return Base::UpdateLines();
+        }
     }
     void AcceptFields(FieldVisitor& visitor) override {
         if constexpr (requires(Derived & d, FieldAdapter & a) { d.VisitFields(a); }) {

@@ -29,8 +29,9 @@ public:
     }
     std::size_t size() const { return items_.size(); }
     // The walk is a chain of scattered loads (component, then its object): asks for the
-    // components a few steps ahead of `i`, and their objects once nearer.
-    void Prefetch(std::size_t i) const;
+    // components a few steps ahead of `i`, and their objects once nearer. In the update walk
+    // components that name what their update reaches (PrefetchForUpdate) are asked too.
+    void Prefetch(std::size_t i, bool forUpdate) const;
     Component* operator[](std::size_t i) const { return items_[i]; }
 
     // Closes the holes when there are many; `slotOf(component)` is where a component keeps

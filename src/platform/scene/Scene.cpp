@@ -149,23 +149,36 @@ SceneObject& Scene::Copy(const SceneObject& original, Transform* parent,
 
 // Inline on purpose: GCC takes an out-of-line function made only of prefetches for one without
 // effects and drops the calls to it.
-[[gnu::always_inline]] inline void PhaseList::Prefetch(std::size_t i) const {
-    constexpr std::size_t kComponentAhead = 8;
+[[gnu::always_inline]] inline void PhaseList::Prefetch(std::size_t i, bool forUpdate) const {
+    // Three steps, each reading only what the step before asked for: the component's header,
+    // then (in the update walk) the further lines it says its update reads, then its object
+    // and what its update reaches through its references.
+    constexpr std::size_t kHeaderAhead = 16;
+    constexpr std::size_t kLinesAhead = 10;
     constexpr std::size_t kObjectAhead = 4;
-    if (i + kComponentAhead < items_.size() && items_[i + kComponentAhead] != nullptr) {
-        // The header and the next line, where a crowd component keeps its per-frame fields.
-        const auto* component = reinterpret_cast<const char*>(items_[i + kComponentAhead]);
-        __builtin_prefetch(component);
-        __builtin_prefetch(component + kCacheLine);
+    if (i + kHeaderAhead < items_.size() && items_[i + kHeaderAhead] != nullptr) {
+        __builtin_prefetch(items_[i + kHeaderAhead]);
+    }
+    if (forUpdate && i + kLinesAhead < items_.size() && items_[i + kLinesAhead] != nullptr) {
+        // Only where a component asks: lines nobody reads take the memory's time from the
+        // ones that are read.
+        const Component* ahead = items_[i + kLinesAhead];
+        const auto* bytes = reinterpret_cast<const char*>(ahead);
+        for (int line = 1; line < ahead->updateLines_; ++line) {
+            __builtin_prefetch(bytes + line * kCacheLine);
+        }
     }
     if (i + kObjectAhead < items_.size() && items_[i + kObjectAhead] != nullptr) {
         const Component* component = items_[i + kObjectAhead];
         __builtin_prefetch(component->owner_);
-        component->PrefetchForUpdate();
+        if (forUpdate && component->prefetchesForUpdate_) {
+            component->PrefetchForUpdate();
+        }
     }
 }
 
 void Scene::Register(Component& component) {
+    component.updateLines_ = static_cast<std::uint8_t>(std::clamp(component.UpdateLines(), 1, 8));
     component.liveIndex_ = live_.size();
     live_.push_back(&component);
     pendingStarts_.push_back(&component);
@@ -448,7 +461,7 @@ void Scene::Step(float unscaledDelta) {
     }
     const std::size_t updateCount = updaters_.size();
     for (std::size_t i = 0; i < updateCount; ++i) {
-        updaters_.Prefetch(i);
+        updaters_.Prefetch(i, true);
         Component* c = updaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
@@ -465,7 +478,7 @@ void Scene::Step(float unscaledDelta) {
     }
     const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        lateUpdaters_.Prefetch(i);
+        lateUpdaters_.Prefetch(i, false);
         Component* c = lateUpdaters_[i];
         if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
             Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
