@@ -105,7 +105,19 @@ void FrameBuilder::ChooseView(const RenderRegistry& registry, Scene& /*scene*/) 
 }
 
 void FrameBuilder::AddMeshes(const RenderRegistry& registry) {
-    for (const MeshRenderer* renderer : registry.meshes.items()) {
+    // A crowd's renderers and their objects are scattered: ask for the renderer a few steps
+    // ahead, and for its object's transform once the renderer is near.
+    constexpr std::size_t kRendererAhead = 8;
+    constexpr std::size_t kObjectAhead = 4;
+    const auto& renderers = registry.meshes.items();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        if (i + kRendererAhead < renderers.size()) {
+            __builtin_prefetch(renderers[i + kRendererAhead]);
+        }
+        if (i + kObjectAhead < renderers.size()) {
+            __builtin_prefetch(&renderers[i + kObjectAhead]->transform());
+        }
+        const MeshRenderer* renderer = renderers[i];
         if (renderer->color.a <= 0.0f) {
             continue;
         }
