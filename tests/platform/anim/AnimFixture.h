@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -34,6 +35,15 @@ protected:
             return *animator.GetBoneTransform(which);
         }
     };
+
+    // Culling by a camera 10 units behind the origin, looking at it.
+    void CullByAViewOfTheOrigin() {
+        const glm::mat4 view =
+            glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+        const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
+        scene.System<platform::AnimationSystem>().SetCullingView(
+            platform::ViewVolume(projection * view));
+    }
 
     Character MakeCharacter(std::string name, platform::ClipSet set = platform::ClipSet::Soldier) {
         auto& object = scene.CreateObject(std::move(name));

@@ -106,9 +106,7 @@ TEST_F(AnimTest, AFollowerTurnsTheFreshPoseEvenOutOfViewAndMaySwitchAnimatorsMid
     // Out of view: the bones keep their pose, the follower still runs.
     a.animator.cullOffscreen = true;
     a.object.transform().SetPosition({100, 0, 0});
-    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0), glm::vec3(0, 1, 0));
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
-    scene.System<AnimationSystem>().SetCullingView(ViewVolume(projection * view));
+    CullByAViewOfTheOrigin();
     follower.seen.clear();
     follower.posed.clear();
     engine.StepFrames(3);
@@ -345,9 +343,7 @@ TEST_F(AnimTest, ACharacterOutOfViewRunsOnUnposedUntilItIsSeen) {
     hidden.object.transform().SetPosition({100, 0, 0});
     always.object.transform().SetPosition({-100, 0, 0});
     seen.animator.cullOffscreen = hidden.animator.cullOffscreen = true;
-    const glm::mat4 view = glm::lookAtLH(glm::vec3(0, 2, -10), glm::vec3(0), glm::vec3(0, 1, 0));
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 200.0f);
-    scene.System<AnimationSystem>().SetCullingView(ViewVolume(projection * view));
+    CullByAViewOfTheOrigin();
     std::vector<glm::quat> rest;
     for (auto* c : {&seen, &hidden, &always}) {
         rest.push_back(c->bone(HumanBone::UpperLegL).localRotation());
