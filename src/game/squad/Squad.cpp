@@ -1,6 +1,5 @@
 #include "game/squad/Squad.h"
 
-#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
@@ -237,7 +236,7 @@ void Squad::OnGameState(GameState state) {
 void Squad::OnUpdate() {
     if (platform::TextMesh* text = squadAmountText.Get()) {
         RefreshLiving();
-        text->text = std::to_string(livingTransforms_.size());
+        text->text = std::to_string(soldierSightings_.targets.size());
     }
 
     GameManager* manager = GameManager::Instance();
@@ -335,12 +334,8 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
     RefreshLiving();
     const platform::Transform& squad = transform();
     const long frame = scene().time().frameCount;
-    // The squad's pose as the newest change along its parent chain (the carrier's run, the
-    // turn at the finish).
-    std::uint64_t poseStamp = 0;
-    for (const platform::Transform* t = &squad; t != nullptr; t = t->parent()) {
-        poseStamp = std::max(poseStamp, t->changeStamp());
-    }
+    // The squad's pose changes with the carrier's run and the turn at the finish.
+    const std::uint64_t poseStamp = squad.chainChangeStamp();
     if (soldierPositionsStale_ || frame != soldierPositionsFrame_ ||
         poseStamp != soldierPositionsPoseStamp_) {
         // A soldier's world position is the squad's pose applied to its local position.

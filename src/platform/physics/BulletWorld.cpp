@@ -9,7 +9,6 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletShapes.h"
 #include "platform/physics/ConvexOverlap.h"
-#include "platform/physics/WorldPose.h"
 #include "platform/scene/Scene.h"
 
 namespace platform::detail {
@@ -368,7 +367,7 @@ void BulletWorld::SyncTransforms() {
             __builtin_prefetch(&entries_[i + kObjectAhead]->owner->transform());
         }
         ColliderEntry& entry = *entries_[i];
-        if (ChainStamp(entry.owner->transform()) > syncedStamp_) {
+        if (entry.owner->transform().chainChangeStamp() > syncedStamp_) {
             SyncEntry(entry);
         }
     }

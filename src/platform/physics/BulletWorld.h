@@ -37,7 +37,7 @@ class Scene;
 namespace platform::detail {
 
 // Aligned, with what every frame's sync reads and writes in its first three lines.
-struct alignas(64) ColliderEntry {
+struct alignas(kCacheLine) ColliderEntry {
     SceneObject* owner = nullptr;
     RigidBody* rigid = nullptr;         // set when the collider is simulated as a body
     const Transform* parent = nullptr;  // the object's parent when the pairs were filtered

@@ -7,8 +7,8 @@
 //   LayerMatrix.h      which layers meet
 //   PhysicsSettings.h  the settings asset: gravity and the layer pairs that do not meet
 //
-// Bullet stays inside this folder; the Bullet*.h, ConvexOverlap.h, LayerBroadphase.h,
-// TriggerContacts.h and WorldPose.h headers are its internals.
+// Bullet stays inside this folder; the Bullet*.h, ConvexOverlap.h, LayerBroadphase.h and
+// TriggerContacts.h headers are its internals.
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"

@@ -6,15 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/scene/CacheLine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
-
-// Components that a crowd runs every frame are aligned to it (`class alignas(kCacheLine) Gun`):
-// the phase walk's first read of each, its header, is then one line instead of two.
-inline constexpr std::size_t kCacheLine = 64;
 
 class Collider;
 template <typename T>

@@ -12,13 +12,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/CacheLine.h"
+
 namespace platform {
 
 class SceneObject;
 
 // Aligned to a cache line: what posing and world-pose walks read and write is exactly its first
 // line, so touching a transform costs one line, not two.
-class alignas(64) Transform {
+class alignas(kCacheLine) Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
@@ -93,6 +95,15 @@ public:
     // to skip objects that have not moved.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t LatestChangeStamp() { return latestStamp_; }
+    // The newest change stamp on the chain from this transform to its root: it grows whenever
+    // the world pose may have changed.
+    std::uint64_t chainChangeStamp() const {
+        std::uint64_t stamp = 0;
+        for (const Transform* t = this; t != nullptr; t = t->parent_) {
+            stamp = stamp > t->changeStamp_ ? stamp : t->changeStamp_;
+        }
+        return stamp;
+    }
     // Grows whenever a child joins, leaves or moves in the child order: lists made from the
     // children compare it to know they still hold.
     std::uint64_t childListVersion() const { return childListVersion_; }
