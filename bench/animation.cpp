@@ -13,7 +13,7 @@ void BM_PoseRunningCharacters(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         auto& character = engine.scene().CreateObject("Soldier");
         platform::HumanoidRig::Build(character);
-        auto& animator = character.AddComponent<platform::Animator>();
+        auto& animator = character.Add<platform::Animator>();
         animator.SetInteger("State", 1);
         animator.SetFloat("RunSpeed", 2.0f);
         animator.SetBool("Shoot", true);

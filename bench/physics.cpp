@@ -29,14 +29,14 @@ public:
         for (int i = 0; i < 200; ++i) {
             auto& gate = scene_.CreateObject("Gate");
             gate.transform().SetPosition({x(random_), 1.0f, z(random_)});
-            auto& collider = gate.AddComponent<platform::Collider>();
+            auto& collider = gate.Add<platform::Collider>();
             collider.SetSize({3.0f, 2.0f, 0.5f});
             collider.SetTrigger(true);
         }
         for (int i = 0; i < soldiers; ++i) {
             auto& soldier = scene_.CreateObject("Soldier");
             soldier.transform().SetPosition({x(random_), 0.9f, z(random_)});
-            auto& collider = soldier.AddComponent<platform::Collider>();
+            auto& collider = soldier.Add<platform::Collider>();
             collider.SetShape(platform::ColliderShape::Capsule);
             collider.SetRadius(0.25f);
             collider.SetHeight(1.8f);
@@ -118,7 +118,7 @@ void BM_SphereQueryRadius10AfterAMove(benchmark::State& state) {
     Road road(engine, 2000);
     auto& world = road.world();
     auto& mover = engine.scene().CreateObject("Enemy");
-    mover.AddComponent<platform::Collider>();
+    mover.Add<platform::Collider>();
     world.BeforeUpdates();
     float z = 20.0f;
     for (auto _ : state) {

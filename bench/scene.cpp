@@ -18,7 +18,7 @@ public:
 
 protected:
     void OnUpdate() override { value += 1.0f; }
-    void OnLateUpdate() override { value *= 0.5f; }
+    void OnAfterUpdate() override { value *= 0.5f; }
 };
 
 // 10,000 active components doing trivial work every frame and after every frame.
@@ -29,7 +29,7 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
     for (int i = 0; i < count / 10; ++i) {
         auto& parent = scene.CreateObject("Group");
         for (int j = 0; j < 10; ++j) {
-            scene.CreateObject("Item", &parent.transform()).AddComponent<Ticker>();
+            scene.CreateObject("Item", &parent.transform()).Add<Ticker>();
         }
     }
     engine.Step();
@@ -43,11 +43,11 @@ BENCHMARK(BM_FrameWith10kComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 platform::SceneObject& MakeTemplate(platform::Engine& engine, int objects) {
     auto& store = engine.templates();
     auto& root = store.CreateUnbuilt("Template");
-    root.AddComponent<Ticker>();
+    root.Add<Ticker>();
     platform::SceneObject* previous = &root;
     for (int i = 1; i < objects; ++i) {
         auto& child = store.CreateUnbuilt("Part", &root.transform());
-        auto& ticker = child.AddComponent<Ticker>();
+        auto& ticker = child.Add<Ticker>();
         ticker.other = previous->ref();  // inner reference, remapped on every copy
         previous = &child;
     }

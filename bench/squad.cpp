@@ -49,12 +49,13 @@ public:
         resources_ =
             std::make_shared<platform::ContentResources>(kContent, registry, engine_.templates());
         engine_.InstallService<platform::Resources>(resources_);
-        resources_->LoadTemplate("templates/soldier")->GetComponent<game::Soldier>()->Hp = kEndless;
+        resources_->LoadTemplate("templates/soldier")->FindComponent<game::Soldier>()->Hp =
+            kEndless;
         resources_->LoadScene(engine_.scene(), "scenes/game");
         engine_.Step();  // starts: the road is laid, the squad takes its formation
         // An endless road: no finish line to end the run.
         for (auto* chunk : game::RoadManager::Instance()->transform().children()) {
-            engine_.scene().Remove(chunk->gameObject());
+            engine_.scene().Remove(chunk->object());
         }
         squad_ = game::Squad::Instance();
         squad_->AddSoldiers(soldiers - static_cast<int>(squad_->GetSoldiers().size()));
@@ -82,7 +83,7 @@ private:
         for (int i = 0; i < kEnemies; ++i) {
             auto& copy = engine_.scene().Instantiate(original, &carrier);
             copy.transform().SetLocalPosition({x(random), 0.0f, z(random)});
-            copy.GetComponent<game::Enemy>()->Hp = kEndless;
+            copy.FindComponent<game::Enemy>()->Hp = kEndless;
         }
     }
 

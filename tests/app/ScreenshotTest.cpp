@@ -75,7 +75,7 @@ TEST_F(ScreenshotTest, DemoSceneShowsTheBlueSquadWhereItStands) {
     EXPECT_GT(colours.size(), 50u);
 
     // Around the screen point of the squad's chest height, most of the picture is blue.
-    const auto& camera = *demo.camera->GetComponent<platform::Camera>();
+    const auto& camera = *demo.camera->FindComponent<platform::Camera>();
     const auto at = camera.WorldToScreenPoint({0.0f, 1.1f, 0.0f}, width, height);
     ASSERT_TRUE(at.has_value());
     const int cx = static_cast<int>(at->x);
@@ -174,15 +174,15 @@ TEST_F(GpuTest, ARunTimeMeshIsDrawnAndABrokenOneIsReportedOnce) {
     platform::gl::GlRenderer renderer(options);
     auto& camera = engine.scene().CreateObject("Camera");
     camera.transform().SetPosition({0, 0, -3});
-    camera.AddComponent<platform::Camera>();
+    camera.Add<platform::Camera>();
     auto good =
         std::make_shared<platform::Mesh>(platform::MakeProceduralMesh(platform::MeshKind::Box));
     auto broken = std::make_shared<platform::Mesh>("Shard");
     broken->SetVertices({{0, 0, 0}});
     broken->SetTriangles(0, {0, 1, 2});
-    engine.scene().CreateObject("Piece").AddComponent<platform::MeshRenderer>().SetMesh(good);
-    engine.scene().CreateObject("Shard").AddComponent<platform::MeshRenderer>().SetMesh(broken);
-    auto& sprite = engine.scene().CreateObject("Icon").AddComponent<platform::SpriteRenderer>();
+    engine.scene().CreateObject("Piece").Add<platform::MeshRenderer>().SetMesh(good);
+    engine.scene().CreateObject("Shard").Add<platform::MeshRenderer>().SetMesh(broken);
+    auto& sprite = engine.scene().CreateObject("Icon").Add<platform::SpriteRenderer>();
     sprite.sprite = "NoSuchPicture";
 
     platform::gl::OffscreenTarget target(64, 64, 0);

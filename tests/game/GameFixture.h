@@ -33,7 +33,7 @@ protected:
     // A road chunk template of the given length in the template store.
     game::RoadChunk& MakeChunk(const std::string& name, float length) {
         auto& root = engine.templates().CreateUnbuilt(name);
-        auto& chunk = root.AddComponent<game::RoadChunk>();
+        auto& chunk = root.Add<game::RoadChunk>();
         chunk.length = length;
         return chunk;
     }
@@ -50,14 +50,14 @@ protected:
     void BuildScene(std::vector<std::shared_ptr<game::LevelSequence>> sequences) {
         auto& s = engine.scene();
         auto& managerObject = s.CreateUnbuilt("GameManager");
-        manager = &managerObject.AddComponent<game::GameManager>();
+        manager = &managerObject.Add<game::GameManager>();
         auto& roadObject = s.CreateUnbuilt("Road");
-        road = &roadObject.AddComponent<game::RoadManager>();
+        road = &roadObject.Add<game::RoadManager>();
         road->initialChunk = platform::MakeRef(*startPiece);
         road->levelSequences = std::move(sequences);
         auto& carrier = s.CreateUnbuilt("Carrier");
         auto& squadObject = s.CreateUnbuilt("Squad", &carrier.transform());
-        squad = &squadObject.AddComponent<game::Squad>();
+        squad = &squadObject.Add<game::Squad>();
         s.CompleteBuild(managerObject);
         s.CompleteBuild(roadObject);
         s.CompleteBuild(carrier);

@@ -52,9 +52,9 @@ protected:
         auto& root = engine.templates().CreateUnbuilt("Bullet");
         root.SetTag("Bullet");
         root.SetLayer(kBulletLayer);
-        auto& bullet = root.AddComponent<game::Bullet>();
+        auto& bullet = root.Add<game::Bullet>();
         bullet.speed = 30.0f;
-        auto& collider = root.AddComponent<platform::Collider>();
+        auto& collider = root.Add<platform::Collider>();
         collider.SetShape(platform::ColliderShape::Sphere);
         collider.SetRadius(0.1f);
         collider.SetTrigger(true);
@@ -67,21 +67,21 @@ protected:
         auto& root = store.CreateUnbuilt(name);
         root.SetTag("Soldier");
         root.SetLayer(kSoldierLayer);
-        auto& soldier = root.AddComponent<Kind>();
-        auto& collider = root.AddComponent<platform::Collider>();
+        auto& soldier = root.Add<Kind>();
+        auto& collider = root.Add<platform::Collider>();
         collider.SetShape(platform::ColliderShape::Capsule);
         collider.SetRadius(0.25f * scale);
         collider.SetHeight(1.8f * scale);
         collider.SetCenter({0.0f, 0.9f * scale, 0.0f});
-        auto& animator = root.AddComponent<platform::Animator>();
-        auto& particles = root.AddComponent<platform::ParticleEffect>();
-        root.AddComponent<platform::MeshRenderer>();
+        auto& animator = root.Add<platform::Animator>();
+        auto& particles = root.Add<platform::ParticleEffect>();
+        root.Add<platform::MeshRenderer>();
         const auto rig = platform::HumanoidRig::Build(root, scale);
 
         auto& gunObject = store.CreateUnbuilt("Gun", rig.bone(platform::HumanBone::Chest));
-        auto& gun = gunObject.AddComponent<game::Gun>();
-        gunObject.AddComponent<platform::MeshRenderer>();  // not one of the soldier's renderers
-        auto& flash = gunObject.AddComponent<platform::ParticleEffect>();
+        auto& gun = gunObject.Add<game::Gun>();
+        gunObject.Add<platform::MeshRenderer>();  // not one of the soldier's renderers
+        auto& flash = gunObject.Add<platform::ParticleEffect>();
         auto& muzzle = store.CreateUnbuilt("Muzzle", &gunObject.transform());
         muzzle.transform().SetLocalPosition({0.0f, 0.0f, 0.5f});
         gun.bulletTemplate = platform::MakeRef(*bulletTemplate);
@@ -106,17 +106,17 @@ protected:
         auto& root = engine.templates().CreateUnbuilt("Enemy");
         root.SetTag("Enemy");
         root.SetLayer(kEnemyLayer);
-        auto& enemy = root.AddComponent<game::Enemy>();
-        auto& collider = root.AddComponent<platform::Collider>();
+        auto& enemy = root.Add<game::Enemy>();
+        auto& collider = root.Add<platform::Collider>();
         collider.SetShape(platform::ColliderShape::Capsule);
         collider.SetRadius(0.4f);
         collider.SetHeight(1.8f);
         collider.SetCenter({0.0f, 0.9f, 0.0f});
-        auto& animator = root.AddComponent<platform::Animator>();
+        auto& animator = root.Add<platform::Animator>();
         animator.clipSet = platform::ClipSet::Enemy;
-        auto& body = root.AddComponent<platform::MeshRenderer>();
+        auto& body = root.Add<platform::MeshRenderer>();
         body.color = {1.0f, 0.0f, 0.0f, 1.0f};
-        auto& explosion = root.AddComponent<platform::ParticleEffect>();
+        auto& explosion = root.Add<platform::ParticleEffect>();
         platform::HumanoidRig::Build(root);
         enemy.Animator = platform::MakeRef(animator);
         enemy.Meshes = {platform::MakeRef<platform::Renderer>(body)};
@@ -146,8 +146,7 @@ protected:
         squad->EnemyLayer = platform::LayerMask::Of({kEnemyLayer});
         squad->finishLayer = platform::LayerMask::Of({kFinishLayer});
         for (int i = 0; i < count; ++i) {
-            auto& copy =
-                engine.scene().Instantiate(smallTemplate->gameObject(), &squad->transform());
+            auto& copy = engine.scene().Instantiate(smallTemplate->object(), &squad->transform());
             copy.SetName("Soldier_" + std::to_string(i));
         }
     }
@@ -157,20 +156,20 @@ protected:
 
     game::SoldierList Soldiers() const { return squad->GetSoldiers(); }
     game::Soldier& SoldierAt(int index) const {
-        return *squad->transform().GetChild(index).gameObject().GetComponent<game::Soldier>();
+        return *squad->transform().GetChild(index).object().FindComponent<game::Soldier>();
     }
     std::vector<std::string> ChildNames() const {
         std::vector<std::string> names;
         for (auto* child : squad->transform().children()) {
-            names.push_back(child->gameObject().name());
+            names.push_back(child->object().name());
         }
         return names;
     }
 
     game::Enemy& AddEnemy(glm::vec3 position, int hp = 3) {
-        auto& copy = engine.scene().Instantiate(enemyTemplate->gameObject(), position,
-                                                glm::quat(1, 0, 0, 0));
-        auto& enemy = *copy.GetComponent<game::Enemy>();
+        auto& copy =
+            engine.scene().Instantiate(enemyTemplate->object(), position, glm::quat(1, 0, 0, 0));
+        auto& enemy = *copy.FindComponent<game::Enemy>();
         enemy.Hp = hp;
         return enemy;
     }

@@ -37,7 +37,7 @@ void Enemy::OnCreate() {
 }
 
 void Enemy::OnStart() {
-    transform().SetEulerAngles(glm::vec3(0.0f, 180.0f, 0.0f));
+    transform().SetWorldEuler(glm::vec3(0.0f, 180.0f, 0.0f));
     currentHp = Hp;
     currentDamage = Damage;
     // The scene's one squad: its registered instance, else a search by type (which walks every
@@ -76,7 +76,7 @@ void Enemy::FindTargetRunner() {
         Squad::Sightings<Soldier> candidates;
         for (platform::Collider* collider :
              physics.OverlapSphere(at, DetectionDistance, SoldierLayer)) {
-            Soldier* soldier = collider->gameObject().GetComponent<Soldier>();
+            Soldier* soldier = collider->object().FindComponent<Soldier>();
             if (soldier != nullptr && !soldier->IsDead()) {
                 candidates.add(soldier, soldier->transform().position());
             }
@@ -168,7 +168,7 @@ void Enemy::Explode() {
 
 platform::Routine Enemy::DelayedDestroy() {
     co_await platform::Seconds{kRemoveAfterSeconds};
-    scene().Remove(gameObject());
+    scene().Remove(object());
 }
 
 }  // namespace game

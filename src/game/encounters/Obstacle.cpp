@@ -10,14 +10,14 @@ void Obstacle::OnSoldierCollision(Soldier& soldier) {
 }
 
 void Obstacle::OnTriggerContact(platform::Collider& other) {
-    platform::SceneObject& object = other.gameObject();
-    if (object.CompareTag("Soldier")) {
-        if (auto* soldier = object.GetComponent<Soldier>()) {
+    platform::SceneObject& object = other.object();
+    if (object.HasTag("Soldier")) {
+        if (auto* soldier = object.FindComponent<Soldier>()) {
             OnSoldierCollision(*soldier);
         }
-    } else if (object.CompareTag("Bullet")) {
+    } else if (object.HasTag("Bullet")) {
         OnBulletCollision();
-    } else if (object.CompareTag("Enemy")) {
+    } else if (object.HasTag("Enemy")) {
         OnEnemyCollision();
     }
 }

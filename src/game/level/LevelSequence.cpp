@@ -13,12 +13,12 @@ void LevelSequence::GenerateLevel() {
     std::vector<platform::Ref<RoadChunk>> loaded;
     for (platform::SceneObject* root :
          engine.Service<platform::Resources>().LoadAllTemplates(folder)) {
-        if (auto chunk = root->GetComponentRef<RoadChunk>()) {
+        if (auto chunk = root->FindComponentRef<RoadChunk>()) {
             loaded.push_back(chunk);
         }
     }
     auto isFinish = [](const platform::Ref<RoadChunk>& c) {
-        return c->gameObject().GetComponent<FinishChunk>() != nullptr;
+        return c->object().FindComponent<FinishChunk>() != nullptr;
     };
     platform::Ref<RoadChunk> finish;
     for (const auto& chunk : loaded) {

@@ -17,7 +17,7 @@ void ObjectSpawnerNoOverlap::PositionRaycast() {
         transform().position(), half, transform().rotation(), found, spawnedObjectLayer);
     log.Info("number of colliders found " + std::to_string(count));
     if (count != 0) {
-        log.Info("name of collider 0 found " + found[0]->gameObject().name());
+        log.Info("name of collider 0 found " + found[0]->object().name());
         return;
     }
     Spawn(transform().position(), transform().rotation());
@@ -25,7 +25,7 @@ void ObjectSpawnerNoOverlap::PositionRaycast() {
 
 void ObjectSpawnerNoOverlap::Spawn(glm::vec3 positionToSpawn, glm::quat rotationToSpawn) {
     if (itemsToPickFrom.empty()) {
-        throw std::out_of_range(gameObject().Path() + ": no item to pick from");
+        throw std::out_of_range(object().Path() + ": no item to pick from");
     }
     const int index =
         platform::Engine::Current().random().Range(0, static_cast<int>(itemsToPickFrom.size()));

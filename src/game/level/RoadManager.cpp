@@ -27,9 +27,8 @@ void RoadManager::SpawnLevelSequence(int currentLevel) {
     if (currentLevel < 0 || currentLevel >= static_cast<int>(levelSequences.size()) ||
         levelSequences[static_cast<std::size_t>(currentLevel)] == nullptr) {
         platform::Engine::Current().log().Error(
-            gameObject().Path() + " (RoadManager): no level sequence " +
-            std::to_string(currentLevel) + " among " + std::to_string(levelSequences.size()) +
-            "; only the start piece is laid");
+            object().Path() + " (RoadManager): no level sequence " + std::to_string(currentLevel) +
+            " among " + std::to_string(levelSequences.size()) + "; only the start piece is laid");
         finishPos = spawnPos;
         return;
     }
@@ -44,15 +43,15 @@ void RoadManager::SpawnLevelSequence(int currentLevel) {
 }
 
 void RoadManager::Lay(const RoadChunk& chunk) {
-    const platform::SceneObject& tmpl = chunk.gameObject();
+    const platform::SceneObject& tmpl = chunk.object();
     scene().Instantiate(tmpl, spawnPos, glm::quat(1, 0, 0, 0), &transform());
     platform::TraceEvent("chunk",
                          {{"name", tmpl.name()}, {"z", spawnPos.z}, {"length", chunk.length}});
 }
 
 void RoadManager::ClearLevel() {
-    while (transform().childCount() > 0) {
-        platform::SceneObject& child = transform().GetChild(0).gameObject();
+    while (transform().ChildCount() > 0) {
+        platform::SceneObject& child = transform().GetChild(0).object();
         child.transform().DetachFromParent();
         scene().Remove(child);
     }

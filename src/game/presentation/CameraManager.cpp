@@ -9,7 +9,7 @@ void CameraManager::OnStart() {
     offset = transform().position() - Squad::Require().transform().position();
 }
 
-void CameraManager::OnLateUpdate() {
+void CameraManager::OnAfterUpdate() {
     GameManager* manager = GameManager::Instance();
     Squad* squad = Squad::Instance();
     if (manager == nullptr || manager->GameState() != GameState::GAME || squad == nullptr) {

@@ -19,7 +19,7 @@ public:
 protected:
     void OnStart() override;
     // After every frame's updates, so that the squad has moved for the frame.
-    void OnLateUpdate() override;
+    void OnAfterUpdate() override;
 
 private:
     glm::vec3 offset{0.0f};  // camera position minus squad position, taken on start

@@ -8,7 +8,7 @@
 namespace game {
 
 void Bullet::OnStart() {
-    scene().RemoveAfter(gameObject(), kLifetimeSeconds);
+    scene().RemoveAfter(object(), kLifetimeSeconds);
 }
 
 void Bullet::OnUpdate() {
@@ -17,17 +17,17 @@ void Bullet::OnUpdate() {
 }
 
 void Bullet::OnTriggerContact(platform::Collider& other) {
-    platform::SceneObject& object = other.gameObject();
-    if (object.CompareTag("Enemy")) {
-        if (auto* enemy = object.GetComponent<Enemy>()) {
+    platform::SceneObject& hit = other.object();
+    if (hit.HasTag("Enemy")) {
+        if (auto* enemy = hit.FindComponent<Enemy>()) {
             enemy->Hit(damage);
         }
-        scene().RemoveNow(gameObject());
-    } else if (object.CompareTag("Obstacle")) {
-        if (auto* obstacle = object.GetComponent<Obstacle>()) {
+        scene().RemoveNow(object());
+    } else if (hit.HasTag("Obstacle")) {
+        if (auto* obstacle = hit.FindComponent<Obstacle>()) {
             obstacle->OnBulletCollision();
         }
-        scene().RemoveNow(gameObject());
+        scene().RemoveNow(object());
     }
 }
 

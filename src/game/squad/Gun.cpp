@@ -39,8 +39,8 @@ void Gun::Fire() {
     }
     const platform::Transform& muzzle = *bulletPoint;
     platform::SceneObject& copy =
-        scene().Instantiate(bulletTemplate->gameObject(), muzzle.position(), muzzle.rotation());
-    if (auto* bullet = copy.GetComponent<Bullet>()) {
+        scene().Instantiate(bulletTemplate->object(), muzzle.position(), muzzle.rotation());
+    if (auto* bullet = copy.FindComponent<Bullet>()) {
         bullet->damage = Damage;
     }
     muzzleFlash->Play();

@@ -37,10 +37,9 @@ Soldier::Soldier(const Soldier& other)
       rotationOffset(other.rotationOffset) {}
 
 void Soldier::OnCreate() {
-    Gun->gameObject().SetActive(false);
+    Gun->object().SetActive(false);
     Renderers.clear();
-    for (platform::Renderer* renderer :
-         gameObject().GetComponentsInChildren<platform::Renderer>()) {
+    for (platform::Renderer* renderer : object().FindComponentsInTree<platform::Renderer>()) {
         Renderers.push_back(platform::MakeRef(*renderer));
     }
     currentHp = Hp;
@@ -52,7 +51,7 @@ void Soldier::OnCreate() {
         animator ? animator->GetBoneTransform(platform::HumanBone::Spine) : nullptr;
     playerSpine = spine ? platform::MakeRef(*spine) : platform::Ref<platform::Transform>();
     if (animator != nullptr && spine == nullptr) {
-        scene().log().Warning(gameObject().Path() +
+        scene().log().Warning(object().Path() +
                               ": the soldier's animator has no spine bone; it will not aim");
     }
     rotationPermission = false;
@@ -73,7 +72,7 @@ platform::Routine Soldier::EndInvincibility() {
 
 platform::Routine Soldier::RemoveBody() {
     co_await platform::Seconds{kBodySeconds};
-    scene().Remove(gameObject());
+    scene().Remove(object());
 }
 
 // ---- targeting and aiming -----------------------------------------------------------------
@@ -87,7 +86,7 @@ void Soldier::PrefetchForUpdate() const {
 }
 
 void Soldier::OnUpdate() {
-    if (collider_.Require(Collider).enabled() && currentHp >= 1) {
+    if (collider_.Require(Collider).IsEnabled() && currentHp >= 1) {
         PickTarget();
     }
 }
@@ -149,7 +148,7 @@ void Soldier::Aim() {
 
 void Soldier::StartRunning(float speed) {
     SetAnimatorState(kRunning);
-    Gun->gameObject().SetActive(true);
+    Gun->object().SetActive(true);
     if (platform::Animator* animator = Animator.Get()) {
         animator->SetFloat("RunSpeed", speed / kRunSpeedDivisor);
         animator->SetBool("Shoot", true);
@@ -159,7 +158,7 @@ void Soldier::StartRunning(float speed) {
 
 void Soldier::StopRunning() {
     SetAnimatorState(kStanding);
-    Gun->gameObject().SetActive(true);
+    Gun->object().SetActive(true);
     if (platform::Animator* animator = Animator.Get()) {
         animator->SetBool("Shoot", true);
     }
@@ -167,7 +166,7 @@ void Soldier::StopRunning() {
 }
 
 void Soldier::MoveTo(glm::vec3 localPosition) {
-    scene().tweens().Cancel(gameObject());
+    scene().tweens().Cancel(object());
     scene().tweens().LocalMove(transform(), localPosition, kMoveSeconds);
 }
 
@@ -199,7 +198,7 @@ void Soldier::StopFighting() {
         squad->OnSoldiersChanged();
     }
     Collider->SetEnabled(false);
-    Gun->gameObject().SetActive(false);
+    Gun->object().SetActive(false);
     if (platform::Animator* animator = Animator.Get()) {
         animator->SetBool("Shoot", false);
     }
@@ -242,7 +241,7 @@ void Soldier::InstantDeath() {
     if (GameManager* manager = GameManager::Instance()) {
         manager->onSoldiersUpdate();
     }
-    scene().RemoveNow(gameObject());
+    scene().RemoveNow(object());
 }
 
 void BigSoldier::Explode(bool front) {

@@ -49,7 +49,7 @@ void Squad::ForEachSoldier(Visit&& visit) const {
         platform::Transform* child = children[i];
         Soldier* soldier = childSoldiers_[i].Get();
         if (soldier == nullptr || &soldier->transform() != child) {
-            soldier = child->gameObject().GetComponent<Soldier>();
+            soldier = child->object().FindComponent<Soldier>();
             childSoldiers_[i] =
                 soldier != nullptr ? platform::MakeRef(*soldier) : platform::Ref<Soldier>();
         }
@@ -65,8 +65,8 @@ SoldierList Squad::GetSoldiers() const {
 }
 
 Soldier* Squad::CreateSoldier(const platform::Ref<Soldier>& original) {
-    platform::SceneObject& copy = scene().Instantiate(original->gameObject(), &transform());
-    auto* soldier = copy.GetComponent<Soldier>();
+    platform::SceneObject& copy = scene().Instantiate(original->object(), &transform());
+    auto* soldier = copy.FindComponent<Soldier>();
     if (soldier == nullptr) {
         return nullptr;
     }
@@ -288,7 +288,7 @@ void Squad::FindEnemies() {
     detectedEnemies.clear();
     detectedEnemies.reserve(found.size());
     for (platform::Collider* collider : found) {
-        detectedEnemies.push_back(collider->gameObject().ref());
+        detectedEnemies.push_back(collider->object().ref());
     }
     enemySightingsStale_ = true;
 }
@@ -302,7 +302,7 @@ const Squad::Sightings<platform::SceneObject>& Squad::EnemySightings() {
             if (object == nullptr) {
                 continue;  // removed
             }
-            if (const Enemy* enemy = object->GetComponent<Enemy>(); enemy && enemy->IsDead()) {
+            if (const Enemy* enemy = object->FindComponent<Enemy>(); enemy && enemy->IsDead()) {
                 continue;
             }
             enemySightings_.add(object, object->transform().position());
@@ -346,7 +346,7 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
             if (i + kAhead < livingTransforms_.size()) {
                 __builtin_prefetch(livingTransforms_[i + kAhead]);
             }
-            positions[i] = squad.TransformPoint(livingTransforms_[i]->localPosition());
+            positions[i] = squad.ToWorld(livingTransforms_[i]->localPosition());
         }
         soldierSightings_.packed.Assign(positions);
         soldierPositionsFrame_ = frame;
@@ -372,9 +372,9 @@ void Squad::MoveToFinish() {
 
 void Squad::FinishPosition() {
     StopRunning();
-    glm::vec3 angles = transform().eulerAngles();
+    glm::vec3 angles = transform().worldEuler();
     angles.y = 180.0f;
-    transform().SetEulerAngles(angles);
+    transform().SetWorldEuler(angles);
     platform::TraceEvent("final_position", {{"position", Vec3Json(transform().position())}});
     GameManager::Instance()->FinalFight();
 }

@@ -54,13 +54,13 @@ public:
 protected:
     void OnCreate() override {
         if (instance_.IsPresent()) {
-            scene().Remove(gameObject());
+            scene().Remove(object());
             SetEnabled(false);
             return;
         }
         instance_ = platform::MakeRef(static_cast<T&>(*this));
         if (dontDestroyOnLoad) {
-            scene().MarkSurvivesLoad(gameObject());
+            scene().MarkSurvivesLoad(object());
         }
     }
 

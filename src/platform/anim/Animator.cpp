@@ -120,7 +120,7 @@ void Animator::EnsureBound() {
 void Animator::Rebind() {
     bound_ = true;
     posedBonesCheckedAt_ = ~std::uint64_t{0};
-    const HumanoidRig found = HumanoidRig::Find(gameObject());
+    const HumanoidRig found = HumanoidRig::Find(object());
     std::string missing;
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         const auto which = static_cast<HumanBone>(i);
@@ -130,7 +130,7 @@ void Animator::Rebind() {
             missing += (missing.empty() ? "" : ", ") + std::string(BoneName(which));
             continue;
         }
-        bone->gameObject().TrackRemoval();
+        bone->object().TrackRemoval();
         if (boundBones_[i].Get() != bone) {
             boundBones_[i] = MakeRef(*bone);
             rest_[i] = {bone->localPosition(), bone->localRotation()};
@@ -139,7 +139,7 @@ void Animator::Rebind() {
     const float hips = rest_[BoneIndex(HumanBone::Hips)].position.y;
     height_ = boundBones_[BoneIndex(HumanBone::Hips)] && hips > 0.0f ? hips : 1.0f;
     if (!missing.empty()) {
-        scene().log().Warning("Animator on '" + gameObject().Path() + "': no bone " + missing +
+        scene().log().Warning("Animator on '" + object().Path() + "': no bone " + missing +
                               " below it (by reference or by name); posing leaves them out");
     }
 }
@@ -188,7 +188,7 @@ void Animator::FollowState() {
     if (next == nullptr) {
         if (std::ranges::find(warnedStates_, wanted) == warnedStates_.end()) {
             warnedStates_.push_back(wanted);
-            scene().log().Warning("Animator on '" + gameObject().Path() + "': the " +
+            scene().log().Warning("Animator on '" + object().Path() + "': the " +
                                   std::string(EnumName(clipSet).value_or("?")) +
                                   " clips have no State " + std::to_string(wanted) + "; " +
                                   std::string(clip_->name) + " plays on");

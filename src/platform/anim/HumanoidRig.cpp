@@ -50,7 +50,7 @@ HumanoidRig HumanoidRig::Build(SceneObject& character, float scale) {
         bone.transform().SetLocalPosition(layout.position * scale);
         rig.set(layout.bone, &bone.transform());
     }
-    if (auto* animator = character.GetComponent<Animator>()) {
+    if (auto* animator = character.FindComponent<Animator>()) {
         animator->Rebind();
     }
     return rig;
@@ -67,7 +67,7 @@ HumanoidRig HumanoidRig::Find(SceneObject& character) {
         if (t->IsRemoved()) {
             continue;
         }
-        if (auto which = BoneFromName(t->gameObject().name()); which && !rig.bone(*which)) {
+        if (auto which = BoneFromName(t->object().name()); which && !rig.bone(*which)) {
             rig.set(*which, t);
         }
         const auto& kids = t->children();

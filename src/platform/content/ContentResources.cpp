@@ -26,7 +26,7 @@ public:
     Json NameObject(const SceneObject& object) override {
         const SceneObject* root = &object;
         while (root->transform().parent() != nullptr) {
-            root = &root->transform().parent()->gameObject();
+            root = &root->transform().parent()->object();
         }
         if (std::find(roots_.begin(), roots_.end(), root) != roots_.end()) {
             return Json{{"ref", object.Path()}};

@@ -22,7 +22,7 @@ Json TransformJson(const Transform& transform) {
     if (transform.localPosition() != glm::vec3(0.0f)) {
         json["position"] = VectorJson(transform.localPosition());
     }
-    const glm::vec3 rotation = Tidy(transform.localEulerAngles());
+    const glm::vec3 rotation = Tidy(transform.localEuler());
     if (rotation != glm::vec3(0.0f)) {
         json["rotation"] = VectorJson(rotation);
     }
@@ -37,13 +37,13 @@ Json TransformJson(const Transform& transform) {
 Json ObjectJson(SceneObject& object, const std::string& pointer, const WriteContext& context) {
     Json json = Json::object();
     json["name"] = object.name();
-    if (object.tag() != "Untagged") {
+    if (!object.tag().empty()) {
         json["tag"] = object.tag();
     }
     if (object.layer() != 0) {
         json["layer"] = object.layer();
     }
-    if (!object.activeSelf()) {
+    if (!object.IsActive()) {
         json["active"] = false;
     }
     if (Json transform = TransformJson(object.transform()); !transform.empty()) {
@@ -55,7 +55,7 @@ Json ObjectJson(SceneObject& object, const std::string& pointer, const WriteCont
         for (const auto& component : object.components()) {
             Json entry = Json::object();
             entry["type"] = std::string(component->TypeName());
-            if (!component->enabled()) {
+            if (!component->IsEnabled()) {
                 entry["enabled"] = false;
             }
             JsonFieldWriter fields(entry, JsonPointer(listPointer, components.size()), context);
@@ -68,8 +68,8 @@ Json ObjectJson(SceneObject& object, const std::string& pointer, const WriteCont
     const std::string listPointer = JsonPointer(pointer, "children");
     for (const Transform* child : object.transform().children()) {
         if (!child->IsRemoved()) {
-            children.push_back(ObjectJson(child->gameObject(),
-                                          JsonPointer(listPointer, children.size()), context));
+            children.push_back(
+                ObjectJson(child->object(), JsonPointer(listPointer, children.size()), context));
         }
     }
     if (!children.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Writing content as JSON in the format the loader reads (docs/content.md): object trees (a
 // template's root, a scene's roots) and data asset files. Keys a reader would default
-// (tag "Untagged", layer 0, active, enabled, identity transform parts) are left out.
+// (tag "", layer 0, active, enabled, identity transform parts) are left out.
 
 #include <string>
 

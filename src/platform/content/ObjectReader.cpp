@@ -115,7 +115,7 @@ void ObjectReader::ReadTransform(const Json& json, const std::string& pointer,
     }
     if (json.contains("rotation")) {
         ReadValue(json["rotation"], JsonPointer(pointer, "rotation"), values_, value);
-        transform.SetLocalEulerAngles(value);
+        transform.SetLocalEuler(value);
     }
     if (json.contains("scale")) {
         ReadValue(json["scale"], JsonPointer(pointer, "scale"), values_, value);
@@ -177,7 +177,7 @@ SceneObject* ObjectReader::ObjectInFile(std::string_view path) {
             return root;
         }
         if (Transform* found = root->transform().Find(path.substr(slash + 1))) {
-            return &found->gameObject();
+            return &found->object();
         }
     }
     return nullptr;

@@ -112,7 +112,7 @@ void BulletWorld::Register(Collider& collider, PhysicsWorld& owner) {
     }
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
-    entry->owner = &collider.gameObject();
+    entry->owner = &collider.object();
     collider.world_ = &owner;
     collider.entry_ = entry.get();
     collider.serial_ = entry->serial = ++nextSerial_;
@@ -153,7 +153,7 @@ void BulletWorld::Unregister(Collider& collider) {
     entries_.pop_back();
     // Another collider of the object may carry the body on.
     if (body != nullptr) {
-        if (ColliderEntry* other = FreeEntryOf(body->gameObject())) {
+        if (ColliderEntry* other = FreeEntryOf(body->object())) {
             Attach(*body, *other);
         }
     }
@@ -172,7 +172,7 @@ void BulletWorld::Register(RigidBody& body, PhysicsWorld& owner) {
     }
     body.world_ = &owner;
     bodies_.push_back(&body);
-    if (ColliderEntry* entry = FreeEntryOf(body.gameObject())) {
+    if (ColliderEntry* entry = FreeEntryOf(body.object())) {
         Attach(body, *entry);
     }
     UpdateWorldMembers();

@@ -14,7 +14,7 @@ void DeliverSide(Scene& scene, Collider& self, Collider& other) {
     if (self.IsRemoved()) {
         return;
     }
-    const std::vector<std::shared_ptr<Component>> components = self.gameObject().components();
+    const std::vector<std::shared_ptr<Component>> components = self.object().components();
     for (const auto& component : components) {
         if (component->IsRemoved()) {
             continue;
@@ -61,8 +61,8 @@ void TriggerContacts::Deliver(Scene& scene) {
         // Handlers may switch either collider off or remove either object: the second side
         // hears of the contact all the same unless its own object is gone, and both objects
         // stay in memory until the pair is done.
-        const std::shared_ptr<SceneObject> keepFirst = first->gameObject().shared_from_this();
-        const std::shared_ptr<SceneObject> keepSecond = second->gameObject().shared_from_this();
+        const std::shared_ptr<SceneObject> keepFirst = first->object().shared_from_this();
+        const std::shared_ptr<SceneObject> keepSecond = second->object().shared_from_this();
         DeliverSide(scene, *first, *second);
         DeliverSide(scene, *second, *first);
     }

@@ -27,7 +27,7 @@ glm::mat4 PerspectiveFor(const Camera::Lens& lens, float aspect) {
                                  lens.farClip);
 }
 
-void Camera::OnLateUpdate() {
+void Camera::OnAfterUpdate() {
     const auto& cameras = scene().System<RenderRegistry>().cameras.items();
     if (cameras.empty() || cameras.front() != this) {
         return;

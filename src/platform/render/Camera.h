@@ -52,7 +52,7 @@ public:
 protected:
     void OnEnable() override { scene().System<RenderRegistry>().cameras.Add(*this); }
     void OnDisable() override;
-    void OnLateUpdate() override;
+    void OnAfterUpdate() override;
 };
 
 // The camera matrices of a pose, shared by Camera and a frame without one.

@@ -27,7 +27,7 @@ MeshRenderer& Shape(Scene& scene, const std::string& name, MeshKind kind, glm::v
                     glm::vec3 size, Color color, Transform* parent = nullptr) {
     SceneObject& object = scene.CreateObject(name, parent);
     object.transform().SetLocalPosition(position);
-    auto& renderer = object.AddComponent<MeshRenderer>();
+    auto& renderer = object.Add<MeshRenderer>();
     renderer.mesh = kind;
     renderer.size = size;
     renderer.color = color;
@@ -40,7 +40,7 @@ SceneObject& Character(Scene& scene, const std::string& name, glm::vec3 position
     character.transform().SetLocalPosition(position);
     HumanoidRig::Build(character);
     DressHumanoid(character, HumanoidColors::Uniform(color));
-    character.AddComponent<BlobShadow>();
+    character.Add<BlobShadow>();
     return character;
 }
 
@@ -50,13 +50,13 @@ void Gate(Scene& scene, const std::string& name, float x, float z, Color color,
     gate.transform().SetLocalPosition({x, 0.0f, z});
     SceneObject& panel = scene.CreateObject("Panel", &gate.transform());
     panel.transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
-    auto& sprite = panel.AddComponent<SpriteRenderer>();
+    auto& sprite = panel.Add<SpriteRenderer>();
     sprite.sprite = "Gradient";
     sprite.size = {4.4f, 3.2f};
     sprite.color = color;
     SceneObject& label = scene.CreateObject("Text", &gate.transform());
     label.transform().SetLocalPosition({0.0f, 1.9f, -0.05f});
-    auto& text = label.AddComponent<TextMesh>();
+    auto& text = label.Add<TextMesh>();
     text.text = bonus;
     text.size = 1.5f;
     text.color = kWhite;
@@ -74,7 +74,7 @@ DemoScene BuildDemoScene(Scene& scene, int soldiers) {
     SceneObject& camera = scene.CreateObject("Camera");
     camera.transform().SetPosition({0.0f, 10.5f, -10.0f});
     camera.transform().LookAt({0.0f, 0.0f, 9.0f});
-    camera.AddComponent<Camera>();
+    camera.Add<Camera>();
     demo.camera = &camera;
 
     // The road: a light slab with kerbs, dashed centre marks, from behind the squad onwards.
@@ -102,27 +102,27 @@ DemoScene BuildDemoScene(Scene& scene, int soldiers) {
     SceneObject& count = scene.CreateObject("Count", &squad.transform());
     count.transform().SetLocalPosition(
         {0.0f, 2.9f, static_cast<float>((soldiers - 1) / columns) * space * 0.5f});
-    auto& badge = count.AddComponent<TextMesh>();
+    auto& badge = count.Add<TextMesh>();
     badge.text = std::to_string(soldiers);
     badge.size = 1.0f;
     badge.faceCamera = true;
     badge.outline = {0.05f, 0.15f, 0.45f, 0.9f};
 
     demo.enemy = &Character(scene, "Enemy", {2.5f, 0.0f, 24.0f}, kEnemyRed, nullptr);
-    demo.enemy->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    demo.enemy->transform().SetWorldEuler({0.0f, 180.0f, 0.0f});
 
     Gate(scene, "GateLeft", -2.5f, 12.0f, kGateGreen, "x3");
     Gate(scene, "GateRight", 2.5f, 12.0f, kGateRed, "-40");
 
     MeshRenderer& saw = Shape(scene, "Saw", MeshKind::Saw, {-2.5f, 1.0f, 30.0f}, {2.0f, 2.0f, 2.0f},
                               Color(0.72f, 0.74f, 0.78f, 1.0f));
-    saw.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    saw.transform().SetWorldEuler({0.0f, 90.0f, 0.0f});
     Shape(scene, "Barrel", MeshKind::Cylinder, {3.0f, 0.6f, 34.0f}, {1.0f, 1.2f, 1.0f},
           Color(0.95f, 0.30f, 0.18f, 1.0f));
 
     SceneObject& sparks = scene.CreateObject("Sparks");
     sparks.transform().SetPosition({-2.5f, 1.0f, 30.0f});
-    auto& effect = sparks.AddComponent<ParticleEffect>();
+    auto& effect = sparks.Add<ParticleEffect>();
     effect.playOnStart = true;
     effect.lifetime = 30.0f;
     effect.gravity = 0.5f;

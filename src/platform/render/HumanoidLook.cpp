@@ -83,7 +83,7 @@ void DressHumanoid(SceneObject& character, const HumanoidColors& colors, float s
         if (bone == nullptr) {
             continue;
         }
-        auto& renderer = bone->gameObject().AddComponent<MeshRenderer>();
+        auto& renderer = bone->object().Add<MeshRenderer>();
         renderer.mesh = part.kind;
         renderer.size = part.size * scale;
         renderer.offset = part.offset * scale;

@@ -21,7 +21,7 @@ const Mesh* MeshRenderer::DrawnMesh() const {
 Mesh MeshRenderer::BakedMesh() const {
     const Mesh* source = DrawnMesh();
     if (source == nullptr) {
-        return Mesh(HasOwner() ? gameObject().name() : std::string());
+        return Mesh(HasOwner() ? object().name() : std::string());
     }
     Mesh baked = *source;
     std::vector<glm::vec3> vertices = source->vertices();

@@ -1,7 +1,7 @@
 #pragma once
 // Renderer: what every drawn component shares (MeshRenderer, SpriteRenderer, TextMesh): its
 // material colour and the enabled flag of Component, which hides it. A list of "the renderers
-// of an object" is GetComponentsInChildren<Renderer>().
+// of an object" is FindComponentsInTree<Renderer>().
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"

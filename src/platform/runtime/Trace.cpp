@@ -67,7 +67,7 @@ bool Trace::IsOn() {
         return false;
     }
     const Trace* trace = Engine::Current().FindService<Trace>();
-    return trace != nullptr && trace->enabled();
+    return trace != nullptr && trace->IsEnabled();
 }
 
 void Trace::AfterFrame() {

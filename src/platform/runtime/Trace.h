@@ -31,7 +31,7 @@ public:
 
     // Starts writing lines to `out` (which must outlive the trace) for `engine`'s events.
     void Enable(Engine& engine, std::ostream& out);
-    bool enabled() const { return out_ != nullptr; }
+    bool IsEnabled() const { return out_ != nullptr; }
 
     // One event line, when enabled. `fields` is an object (or null for none).
     void Write(std::string_view event, const Fields& fields = nullptr);

@@ -40,7 +40,7 @@ Tween& Tweens::Add(Transform& target, Tween::Kind kind, float duration) {
         spare_.pop_back();
         *tween = Tween{};
     }
-    SceneObject& object = target.gameObject();
+    SceneObject& object = target.object();
     tween->kind_ = kind;
     tween->target_ = object.weak_from_this();
     tween->targetObject_ = &object;

@@ -14,7 +14,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     if (enabled) {
-        if (owner_->activeInHierarchy()) {
+        if (owner_->IsActiveInTree()) {
             owner_->scene().ActivateComponent(*this);
         }
     } else {
@@ -23,7 +23,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::StartRoutine(Routine routine) {
-    routine.StartOn(scene().routines(), gameObject().shared_from_this());
+    routine.StartOn(scene().routines(), object().shared_from_this());
 }
 
 }  // namespace platform

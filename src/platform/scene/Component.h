@@ -28,14 +28,14 @@ public:
         : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
-    SceneObject& gameObject() const { return *owner_; }
+    SceneObject& object() const { return *owner_; }
     Transform& transform() const { return owner_->transform(); }
     Scene& scene() const { return owner_->scene(); }
     bool HasOwner() const { return owner_ != nullptr; }
 
-    bool enabled() const { return enabled_; }
+    bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    bool IsLive() const { return enabled_ && owner_ && owner_->IsActiveInTree(); }
     bool IsRemoved() const { return owner_ == nullptr || owner_->IsRemoved(); }
 
     // The registered type name of this component ("Squad", "Collider", ...), used in content
@@ -69,7 +69,7 @@ protected:
     // components ahead of the update, when this component's first lines are already in. The
     // base version tells the walk not to ask again.
     virtual void PrefetchForUpdate() const { prefetchesForUpdate_ = false; }
-    virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
+    virtual void OnAfterUpdate() { wantsAfterUpdate_ = false; }
     virtual void OnDisable() {}  // each time switched off, and before removal
     virtual void OnRemove() {}   // when the object is removed
 
@@ -83,13 +83,13 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool wantsUpdate_ = true;
-    bool wantsLateUpdate_ = true;
+    bool wantsAfterUpdate_ = true;
     bool enabledCalled_ = false;
     mutable bool prefetchesForUpdate_ = true;
     std::uint8_t updateLines_ = 1;  // UpdateLines(), asked once on registration
     std::size_t liveIndex_ = static_cast<std::size_t>(-1);
     std::size_t updateSlot_ = static_cast<std::size_t>(-1);  // in the scene's phase lists
-    std::size_t lateUpdateSlot_ = static_cast<std::size_t>(-1);
+    std::size_t afterUpdateSlot_ = static_cast<std::size_t>(-1);
 };
 
 // ComponentBase<Derived>: gives a component its copy-based Clone, its registered name and its

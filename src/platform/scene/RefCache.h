@@ -24,7 +24,7 @@ public:
             source_ = ref.Unchecked();
             target_ = ref.Get();
             if (target_ != nullptr) {
-                target_->gameObject().TrackRemoval();
+                target_->object().TrackRemoval();
             }
             checkedAt_ = SceneObject::TrackedRemovals();
         }

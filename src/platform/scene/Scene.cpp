@@ -37,7 +37,7 @@ SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) 
     objects_.push_back(std::move(object));
     ++objectCount_;
     if (parent != nullptr) {
-        if (&parent->gameObject().scene() != this) {
+        if (&parent->object().scene() != this) {
             throw std::logic_error("cannot create " + ref.name() +
                                    " under an object of another scene");
         }
@@ -45,7 +45,7 @@ SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) 
         parent->children_.push_back(&ref.transform_);
         parent->ChildListChanged();
     }
-    ref.RefreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
+    ref.RefreshActiveInTree(parent == nullptr || parent->object().IsActiveInTree());
     return ref;
 }
 
@@ -72,22 +72,22 @@ void Scene::CompleteBuild(SceneObject& root) {
         order.push_back(o);
         const auto& kids = o->transform_.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            stack.push_back(&(*it)->gameObject());
+            stack.push_back(&(*it)->object());
         }
     }
     for (SceneObject* o : order) {
-        const bool parentActive = o->transform_.parent() == nullptr ||
-                                  o->transform_.parent()->gameObject().activeInHierarchy();
-        o->RefreshActiveInHierarchy(parentActive);
+        const bool parentActive =
+            o->transform_.parent() == nullptr || o->transform_.parent()->object().IsActiveInTree();
+        o->RefreshActiveInTree(parentActive);
     }
     for (SceneObject* o : order) {
-        if (o->IsRemoved() || !o->activeInHierarchy()) {
+        if (o->IsRemoved() || !o->IsActiveInTree()) {
             continue;
         }
         // A creation phase may add components; walk by index.
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (!o->activeInHierarchy()) {
+            if (!o->IsActiveInTree()) {
                 break;
             }
             ActivateComponent(c);
@@ -99,7 +99,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
     SceneObject& copy = MakeObject(original.name(), parent, false);
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
-    copy.activeSelf_ = original.activeSelf_;
+    copy.active_ = original.active_;
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
@@ -112,7 +112,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
     }
     for (const Transform* child : original.transform_.children()) {
         if (!child->IsRemoved()) {
-            CopyTree(child->gameObject(), &copy.transform_, map);
+            CopyTree(child->object(), &copy.transform_, map);
         }
     }
     return copy;
@@ -183,7 +183,7 @@ void Scene::Register(Component& component) {
     live_.push_back(&component);
     pendingStarts_.push_back(&component);
     updaters_.Add(&component, component.updateSlot_);
-    lateUpdaters_.Add(&component, component.lateUpdateSlot_);
+    afterUpdaters_.Add(&component, component.afterUpdateSlot_);
 }
 
 void Scene::CompactPhaseLists(bool always) {
@@ -192,11 +192,11 @@ void Scene::CompactPhaseLists(bool always) {
         std::erase_if(pendingStarts_, [](Component* c) { return c->IsRemoved() || c->started_; });
     }
     updaters_.Compact([](Component& c) -> std::size_t& { return c.updateSlot_; }, always);
-    lateUpdaters_.Compact([](Component& c) -> std::size_t& { return c.lateUpdateSlot_; }, always);
+    afterUpdaters_.Compact([](Component& c) -> std::size_t& { return c.afterUpdateSlot_; }, always);
 }
 
 void Scene::LogPhaseError(Component& component, std::string_view phase, std::string_view what) {
-    const std::string where = component.HasOwner() ? component.gameObject().Path() + " " : "";
+    const std::string where = component.HasOwner() ? component.object().Path() + " " : "";
     log_.Error(where + "(" + std::string(component.TypeName()) + "." + std::string(phase) +
                "): " + std::string(what));
 }
@@ -211,7 +211,7 @@ void Scene::ActivateComponent(Component& c) {
         Register(c);
         Guarded(c, "OnCreate", [&] { c.OnCreate(); });
     }
-    if (c.enabled_ && o.activeInHierarchy() && !o.IsRemoved() && !c.enabledCalled_) {
+    if (c.enabled_ && o.IsActiveInTree() && !o.IsRemoved() && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
@@ -233,12 +233,12 @@ void Scene::RefreshActivity(SceneObject& object) {
             continue;
         }
         const Transform* parent = o->transform_.parent();
-        const bool was = o->activeInHierarchy_;
-        o->RefreshActiveInHierarchy(parent == nullptr || parent->gameObject().activeInHierarchy());
-        if (o->activeInHierarchy_ != was && o->built_ && !templateStore_) {
+        const bool was = o->activeInTree_;
+        o->RefreshActiveInTree(parent == nullptr || parent->object().IsActiveInTree());
+        if (o->activeInTree_ != was && o->built_ && !templateStore_) {
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
-                if (o->activeInHierarchy_) {
+                if (o->activeInTree_) {
                     ActivateComponent(c);
                 } else {
                     DeactivateComponent(c);
@@ -247,7 +247,7 @@ void Scene::RefreshActivity(SceneObject& object) {
         }
         const auto& kids = o->transform_.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            stack.push_back(&(*it)->gameObject());
+            stack.push_back(&(*it)->object());
         }
     }
 }
@@ -272,7 +272,7 @@ void Scene::RemoveNow(SceneObject& object) {
         tree.push_back(o);
         for (auto it = o->transform_.children().rbegin(); it != o->transform_.children().rend();
              ++it) {
-            stack.push_back(&(*it)->gameObject());
+            stack.push_back(&(*it)->object());
         }
     }
     for (SceneObject* o : tree) {
@@ -307,7 +307,7 @@ void Scene::RemoveNow(SceneObject& object) {
                 ++liveHoles_;
             }
             updaters_.Drop(c.get(), c->updateSlot_);
-            lateUpdaters_.Drop(c.get(), c->lateUpdateSlot_);
+            afterUpdaters_.Drop(c.get(), c->afterUpdateSlot_);
             pendingStartsDirty_ = true;
         }
         // Keep the memory until the end of the frame: code of a removed component may still be
@@ -321,7 +321,7 @@ void Scene::MarkSurvivesLoad(SceneObject& object) {
     // Only whole trees survive: the mark goes on the root.
     SceneObject* root = &object;
     while (root->transform_.parent() != nullptr) {
-        root = &root->transform_.parent()->gameObject();
+        root = &root->transform_.parent()->object();
     }
     root->survivesLoad_ = true;
 }
@@ -376,7 +376,7 @@ SceneObject* Scene::FindObject(std::string_view path) const {
                 return root;
             }
             if (Transform* t = root->transform_.Find(path.substr(slash + 1))) {
-                return &t->gameObject();
+                return &t->object();
             }
         }
     }
@@ -388,7 +388,7 @@ void Scene::RunStarts() {
     // are appended to the list and reached by this same walk.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
-        if (!c->started_ && !c->IsRemoved() && c->isActiveAndEnabled()) {
+        if (!c->started_ && !c->IsRemoved() && c->IsLive()) {
             c->started_ = true;
             Guarded(*c, "OnStart", [&] { c->OnStart(); });
         }
@@ -463,7 +463,7 @@ void Scene::Step(float unscaledDelta) {
     for (std::size_t i = 0; i < updateCount; ++i) {
         updaters_.Prefetch(i, true);
         Component* c = updaters_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
+        if (c != nullptr && c->started_ && c->IsLive()) {
             Guarded(*c, "OnUpdate", [&] { c->OnUpdate(); });
             if (!c->wantsUpdate_) {
                 updaters_.Drop(c, c->updateSlot_);
@@ -476,14 +476,14 @@ void Scene::Step(float unscaledDelta) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         systems_[i].second->AfterTweens();
     }
-    const std::size_t lateCount = lateUpdaters_.size();
+    const std::size_t lateCount = afterUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        lateUpdaters_.Prefetch(i, false);
-        Component* c = lateUpdaters_[i];
-        if (c != nullptr && c->started_ && c->isActiveAndEnabled()) {
-            Guarded(*c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
-            if (!c->wantsLateUpdate_) {
-                lateUpdaters_.Drop(c, c->lateUpdateSlot_);
+        afterUpdaters_.Prefetch(i, false);
+        Component* c = afterUpdaters_[i];
+        if (c != nullptr && c->started_ && c->IsLive()) {
+            Guarded(*c, "OnAfterUpdate", [&] { c->OnAfterUpdate(); });
+            if (!c->wantsAfterUpdate_) {
+                afterUpdaters_.Drop(c, c->afterUpdateSlot_);
             }
         }
     }

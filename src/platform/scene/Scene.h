@@ -159,7 +159,7 @@ private:
     // Subsets of live_, in the same order: not started yet; with an update; with an after-update.
     std::vector<Component*> pendingStarts_;
     PhaseList updaters_;
-    PhaseList lateUpdaters_;
+    PhaseList afterUpdaters_;
     std::vector<SceneObject*> removals_;  // asked for during the frame
     struct TimedRemoval {
         double time;
@@ -185,7 +185,7 @@ std::vector<T*> Scene::FindComponents(bool includeInactive) const {
         if (c == nullptr || c->IsRemoved()) {
             continue;
         }
-        if (!includeInactive && !c->isActiveAndEnabled()) {
+        if (!includeInactive && !c->IsLive()) {
             continue;
         }
         if (auto* typed = dynamic_cast<T*>(c)) {

@@ -23,10 +23,10 @@ std::string DemangledTypeName(const std::type_info& type) {
 
 namespace detail {
 SceneObject* OwnerOf(const Component& component) {
-    return &component.gameObject();
+    return &component.object();
 }
 SceneObject* OwnerOf(const Transform& transform) {
-    return &transform.gameObject();
+    return &transform.object();
 }
 std::shared_ptr<SceneObject> SharedObject(SceneObject& object) {
     return object.shared_from_this();
@@ -59,17 +59,17 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) {
+    if (active_ == active) {
         return;
     }
-    activeSelf_ = active;
+    active_ = active;
     scene_->RefreshActivity(*this);
 }
 
 std::string SceneObject::Path() const {
     std::string path = name_;
     for (const Transform* t = transform_.parent(); t != nullptr; t = t->parent()) {
-        path = t->gameObject().name() + "/" + path;
+        path = t->object().name() + "/" + path;
     }
     return path;
 }
@@ -82,13 +82,13 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (built_ && activeInHierarchy_ && !scene_->isTemplateStore()) {
+    if (built_ && activeInTree_ && !scene_->isTemplateStore()) {
         scene_->ActivateComponent(ref);
     }
 }
 
-void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
-    activeInHierarchy_ = parentActive && activeSelf_;
+void SceneObject::RefreshActiveInTree(bool parentActive) {
+    activeInTree_ = parentActive && active_;
 }
 
 }  // namespace platform

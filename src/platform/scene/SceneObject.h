@@ -32,16 +32,16 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool HasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
     // Grows whenever any object's layer changes: caches sorted by layer (physics) check it
     // instead of every object.
     static std::uint64_t LayerChangeCount() { return layerChanges_; }
 
-    // activeSelf is this object's own switch; activeInHierarchy also needs every ancestor on.
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // active flag is this object's own switch; active in the tree also needs every ancestor on.
+    bool IsActive() const { return active_; }
+    bool IsActiveInTree() const { return activeInTree_; }
     void SetActive(bool active);
 
     bool IsRemoved() const { return removed_; }
@@ -56,7 +56,7 @@ public:
 
     // Components
     template <typename T, typename... Args>
-    T& AddComponent(Args&&... args) {
+    T& Add(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
         AttachComponent(std::move(component));
@@ -66,7 +66,7 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     template <typename T>
-    T* GetComponent() const {
+    T* FindComponent() const {
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) {
                 return typed;
@@ -75,7 +75,7 @@ public:
         return nullptr;
     }
     template <typename T>
-    Ref<T> GetComponentRef() const {
+    Ref<T> FindComponentRef() const {
         for (const auto& c : components_) {
             if (auto typed = std::dynamic_pointer_cast<T>(c)) {
                 return Ref<T>(typed);
@@ -84,7 +84,7 @@ public:
         return {};
     }
     template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false);
+    std::vector<T*> FindComponentsInTree(bool includeInactive = false);
 
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
@@ -93,14 +93,14 @@ private:
     friend class Transform;
     friend class Component;
     friend class Tweens;
-    void RefreshActiveInHierarchy(bool parentActive);
+    void RefreshActiveInTree(bool parentActive);
 
     // The first cache line (after the shared-from-this base) holds what every frame's checks
     // read: the scene, the flags and the bookkeeping. The transform starts the next line.
     Scene* scene_;
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool active_ = true;
+    bool activeInTree_ = true;
     bool removed_ = false;
     bool tracked_ = false;
     bool removalQueued_ = false;
@@ -111,7 +111,7 @@ private:
     Tween* tweens_ = nullptr;  // the first of this object's tweens (Tweens keeps the list)
     Transform transform_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = "";
     std::vector<std::shared_ptr<Component>> components_;
     static inline std::uint64_t layerChanges_ = 0;
     static inline std::uint64_t trackedRemovals_ = 0;
@@ -122,13 +122,13 @@ inline bool Transform::IsRemoved() const {
 }
 
 template <typename T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) {
+std::vector<T*> SceneObject::FindComponentsInTree(bool includeInactive) {
     std::vector<T*> found;
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {
         SceneObject* object = stack.back();
         stack.pop_back();
-        if (!includeInactive && !object->activeInHierarchy()) {
+        if (!includeInactive && !object->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : object->components_) {
@@ -138,7 +138,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) {
         }
         const auto& kids = object->transform_.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            stack.push_back(&(*it)->gameObject());
+            stack.push_back(&(*it)->object());
         }
     }
     return found;

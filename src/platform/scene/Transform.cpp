@@ -51,7 +51,7 @@ std::shared_ptr<Transform> Transform::shared() const {
 }
 
 Transform& Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) {
+    if (index < 0 || index >= ChildCount()) {
         throw std::out_of_range("child index " + std::to_string(index) + " of " + owner_->Path());
     }
     return *children_[static_cast<std::size_t>(index)];
@@ -92,7 +92,7 @@ Transform* Transform::Find(std::string_view path) const {
         const std::string_view name = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* child : current->children_) {
-            if (child->gameObject().name() == name && !child->IsRemoved()) {
+            if (child->object().name() == name && !child->IsRemoved()) {
                 next = child;
                 break;
             }
@@ -115,12 +115,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent != nullptr && newParent->IsChildOf(*this)) {
         throw std::logic_error("cannot parent " + owner_->Path() + " under its own descendant");
     }
-    if (newParent != nullptr && &newParent->gameObject().scene() != &owner_->scene()) {
+    if (newParent != nullptr && &newParent->object().scene() != &owner_->scene()) {
         throw std::logic_error("cannot parent " + owner_->Path() + " into another scene");
     }
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
-    const glm::vec3 worldScale = lossyScale();
+    const glm::vec3 oldWorldScale = worldScale();
     if (parent_ != nullptr) {
         parent_->RemoveChild(this);
     }
@@ -132,17 +132,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / parentScale;
+        const glm::vec3 parentScale = parent_ ? parent_->worldScale() : glm::vec3(1.0f);
+        localScale_ = oldWorldScale / parentScale;
     }
     Touch();
     owner_->scene().RefreshActivity(*owner_);
 }
 
-glm::vec3 Transform::localEulerAngles() const {
+glm::vec3 Transform::localEuler() const {
     return EulerFromQuat(localRotation_);
 }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+void Transform::SetLocalEuler(glm::vec3 degrees) {
     localRotation_ = QuatFromEuler(degrees);
     Touch();
 }
@@ -154,11 +154,11 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? parent_->ToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localPosition_ = parent_ ? parent_->ToLocal(world) : world;
     Touch();
 }
 
@@ -171,15 +171,15 @@ void Transform::SetRotation(glm::quat world) {
     Touch();
 }
 
-glm::vec3 Transform::eulerAngles() const {
+glm::vec3 Transform::worldEuler() const {
     return EulerFromQuat(rotation());
 }
-void Transform::SetEulerAngles(glm::vec3 degrees) {
+void Transform::SetWorldEuler(glm::vec3 degrees) {
     SetRotation(QuatFromEuler(degrees));
 }
 
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+glm::vec3 Transform::worldScale() const {
+    return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 Transform::WorldPose Transform::worldPose() const {
@@ -192,7 +192,7 @@ Transform::WorldPose Transform::worldPose() const {
     return pose;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+glm::vec3 Transform::ToWorld(glm::vec3 local) const {
     glm::vec3 point = local;
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
         point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
@@ -200,7 +200,7 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return point;
 }
 
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+glm::vec3 Transform::ToLocal(glm::vec3 world) const {
     // Undone from the root down: the chain is gathered first (scenes are shallow; a deeper
     // chain falls back to recursion for the part above what the array holds).
     constexpr int kChain = 16;
@@ -210,7 +210,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     for (; t != nullptr && depth < kChain; t = t->parent_) {
         chain[static_cast<std::size_t>(depth++)] = t;
     }
-    glm::vec3 point = t != nullptr ? t->InverseTransformPoint(world) : world;
+    glm::vec3 point = t != nullptr ? t->ToLocal(world) : world;
     while (depth > 0) {
         const Transform& level = *chain[static_cast<std::size_t>(--depth)];
         point = (glm::inverse(level.localRotation_) * (point - level.localPosition_)) /

@@ -26,7 +26,7 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject& gameObject() const { return *owner_; }
+    SceneObject& object() const { return *owner_; }
     // Defined in SceneObject.h, inline: references test it on every access.
     inline bool IsRemoved() const;
     std::shared_ptr<Transform> shared() const;
@@ -34,7 +34,7 @@ public:
     // Hierarchy
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -60,17 +60,17 @@ public:
         localScale_ = s;
         Touch();
     }
-    glm::vec3 localEulerAngles() const;
-    void SetLocalEulerAngles(glm::vec3 degrees);
+    glm::vec3 localEuler() const;
+    void SetLocalEuler(glm::vec3 degrees);
 
     // World pose
     glm::vec3 position() const;
     void SetPosition(glm::vec3 world);
     glm::quat rotation() const;
     void SetRotation(glm::quat world);
-    glm::vec3 eulerAngles() const;
-    void SetEulerAngles(glm::vec3 degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 worldEuler() const;
+    void SetWorldEuler(glm::vec3 degrees);
+    glm::vec3 worldScale() const;
     // Position, rotation and lossy scale together, in one walk up the parent chain.
     struct WorldPose {
         glm::vec3 position{0.0f};
@@ -84,8 +84,8 @@ public:
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-    glm::vec3 TransformPoint(glm::vec3 local) const;
-    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 ToWorld(glm::vec3 local) const;
+    glm::vec3 ToLocal(glm::vec3 world) const;
 
     // Turns so that forward points at the target, with the given up as the world up.
     void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});

@@ -58,7 +58,7 @@ TEST_F(EnemyTest, OnATieTheSoldierListedFirstIsChosen) {
         manager->Play();
         engine.Step();
         EXPECT_EQ(enemy.Target(), &SoldierAt(0));
-        engine.scene().RemoveNow(enemy.gameObject());
+        engine.scene().RemoveNow(enemy.object());
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(EnemyTest, ABlowThatWillKillClearsTheTargetFirst) {
         StepUntil([&] { return soldier.CurrentHp() != hp; });
         EXPECT_EQ(enemy.Target() == nullptr, hp == 10);
         EXPECT_EQ(soldier.IsDead(), hp == 10);
-        engine.scene().RemoveNow(enemy.gameObject());
+        engine.scene().RemoveNow(enemy.object());
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(EnemyTest, DeathLooksTheLastAndRemovesTheEnemyAfterThreeSeconds) {
     enemy.Hit(5);
     EXPECT_EQ(enemy.CurrentHp(), -2);
     EXPECT_EQ(enemy.Explosion->playCount(), 1);
-    auto object = enemy.gameObject().ref();
+    auto object = enemy.object().ref();
     Run(2.9);
     EXPECT_TRUE(object.IsPresent());
     Run(0.2);
@@ -148,9 +148,9 @@ TEST_F(EnemyTest, OutsideTheRunEnemiesNeitherSearchNorStrike) {
             manager->FinalFight();
             manager->CheckWin();  // the enemy is alive: no win
             ASSERT_EQ(manager->GameState(), GameState::FINAL_FIGHT);
-            enemy.gameObject().SetActive(false);
+            enemy.object().SetActive(false);
             manager->CheckWin();
-            enemy.gameObject().SetActive(true);
+            enemy.object().SetActive(true);
         } else if (state == GameState::GAMEOVER) {
             manager->GameOver();
         }

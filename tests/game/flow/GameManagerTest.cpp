@@ -40,7 +40,7 @@ protected:
         manager->FinalFight();
     }
     game::Enemy& AddEnemy(int hp) {
-        auto& enemy = engine.scene().CreateObject("Enemy").AddComponent<game::Enemy>();
+        auto& enemy = engine.scene().CreateObject("Enemy").Add<game::Enemy>();
         enemy.Hp = hp;
         return enemy;
     }

@@ -16,7 +16,7 @@ protected:
     game::ObjectSpawnerNoOverlap& MakeSpawner(glm::vec3 at) {
         auto& object = engine.scene().CreateUnbuilt("Spot");
         object.transform().SetPosition(at);
-        auto& spawner = object.AddComponent<game::ObjectSpawnerNoOverlap>();
+        auto& spawner = object.Add<game::ObjectSpawnerNoOverlap>();
         spawner.itemsToPickFrom = {itemTemplate->ref()};
         spawner.spawnedObjectLayer = platform::LayerMask::Of({kPropLayer});
         return spawner;
@@ -25,29 +25,29 @@ protected:
         auto& blocker = engine.scene().CreateObject(name);
         blocker.SetLayer(layer);
         blocker.transform().SetPosition(at);
-        auto& collider = blocker.AddComponent<platform::Collider>();
+        auto& collider = blocker.Add<platform::Collider>();
         collider.SetSize({0.5f, 0.5f, 0.5f});
     }
     platform::SceneObject* itemTemplate = nullptr;
 };
 
 TEST_F(ObjectSpawnerNoOverlapTest, AFreeSpotGetsOneItem) {
-    AddBlocker("OtherLayer", {0, 0, 0}, 3);  // not a tested layer
+    AddBlocker("OtherLayer", {0, 0, 0}, 3);        // not a tested layer
     AddBlocker("FarAway", {0, 0, 3}, kPropLayer);  // outside the 2-unit cube
     auto& spawner = MakeSpawner({0, 0, 0});
-    engine.scene().CompleteBuild(spawner.gameObject());
+    engine.scene().CompleteBuild(spawner.object());
     engine.Step();
-    ASSERT_EQ(spawner.transform().childCount(), 1);
-    EXPECT_EQ(spawner.transform().GetChild(0).gameObject().name(), "Barrel");
+    ASSERT_EQ(spawner.transform().ChildCount(), 1);
+    EXPECT_EQ(spawner.transform().GetChild(0).object().name(), "Barrel");
     EXPECT_TRUE(log.Contains("number of colliders found 0"));
 }
 
 TEST_F(ObjectSpawnerNoOverlapTest, AnOccupiedSpotGetsNothingAndNamesTheOccupant) {
     AddBlocker("Crate", {0.9f, 0, 0}, kPropLayer);
     auto& spawner = MakeSpawner({0, 0, 0});
-    engine.scene().CompleteBuild(spawner.gameObject());
+    engine.scene().CompleteBuild(spawner.object());
     engine.Step();
-    EXPECT_EQ(spawner.transform().childCount(), 0);
+    EXPECT_EQ(spawner.transform().ChildCount(), 0);
     EXPECT_TRUE(log.Contains("number of colliders found 1"));
     EXPECT_TRUE(log.Contains("name of collider 0 found Crate"));
 }

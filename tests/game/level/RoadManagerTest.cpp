@@ -15,7 +15,7 @@ protected:
     // Which sequence a build laid, told by the name of its first chunk after the start piece.
     std::string LaidSequence() const {
         const auto& kids = road->transform().children();
-        return kids.size() > 1 ? kids[1]->gameObject().name() : "";
+        return kids.size() > 1 ? kids[1]->object().name() : "";
     }
 };
 
@@ -75,12 +75,12 @@ TEST_F(RoadManagerTest, ANegativeLevelPlaysLevelZeroWithAWarning) {
 TEST_F(RoadManagerTest, ClearLevelEmptiesTheRoadWithinTheFrame) {
     Build({MakeSequence(
         {&MakeChunk("A", 10), &MakeChunk("B", 10), &MakeChunk("C", 10), &MakeChunk("D", 10)})});
-    ASSERT_EQ(road->transform().childCount(), 5);
+    ASSERT_EQ(road->transform().ChildCount(), 5);
     road->ClearLevel();
-    EXPECT_EQ(road->transform().childCount(), 0);
+    EXPECT_EQ(road->transform().ChildCount(), 0);
     road->ClearLevel();  // nothing left: nothing happens
     engine.Step();
-    EXPECT_EQ(engine.scene().FindObject("Road")->transform().childCount(), 0);
+    EXPECT_EQ(engine.scene().FindObject("Road")->transform().ChildCount(), 0);
 }
 
 TEST_F(RoadManagerTest, AMissingTemplateStopsTheBuildWhereItIs) {
@@ -97,15 +97,14 @@ protected:
     void AddToFolder(const std::string& name, bool finish) {
         auto& chunk = MakeChunk(name, 10);
         if (finish) {
-            chunk.gameObject().AddComponent<game::FinishChunk>();
+            chunk.object().Add<game::FinishChunk>();
         }
-        engine.Service<platform::Resources>().AddTemplate("Levels/Level3/" + name,
-                                                          chunk.gameObject());
+        engine.Service<platform::Resources>().AddTemplate("Levels/Level3/" + name, chunk.object());
     }
     std::vector<std::string> Names(const LevelSequence& s) {
         std::vector<std::string> names;
         for (const auto& c : s.chunks) {
-            names.push_back(c->gameObject().name());
+            names.push_back(c->object().name());
         }
         return names;
     }

@@ -10,13 +10,13 @@ protected:
     void SetUp() override {
         BuildScene({MakeSequence({})});
         auto& enemy = engine.templates().CreateUnbuilt("EnemyTemplate");
-        enemy.transform().SetLocalEulerAngles({0, 180, 0});
+        enemy.transform().SetLocalEuler({0, 180, 0});
         enemyTemplate = &enemy;
         engine.Step();
     }
     game::GroupSpawner& MakeSpawner(int amount, bool onStart, platform::SceneObject& parent) {
         auto& object = engine.scene().CreateUnbuilt("Spawner", &parent.transform());
-        auto& spawner = object.AddComponent<game::GroupSpawner>();
+        auto& spawner = object.Add<game::GroupSpawner>();
         spawner.ObjectToSpawn = enemyTemplate->ref();
         spawner.Amount = amount;
         spawner.Parent = platform::MakeRef(parent.transform());
@@ -31,13 +31,13 @@ protected:
 TEST_F(SpawnerTest, CopiesLieInsideTheRectangleUnderTheParentWithTheTemplatesRotation) {
     auto& arena = engine.scene().CreateObject("Arena");
     arena.transform().SetPosition({0, 0, 300});
-    arena.transform().SetEulerAngles({0, 90, 0});
+    arena.transform().SetWorldEuler({0, 90, 0});
     auto& spawner = MakeSpawner(50, true, arena);
-    engine.scene().CompleteBuild(spawner.gameObject());
+    engine.scene().CompleteBuild(spawner.object());
     engine.Step();
     int copies = 0;
     for (auto* child : arena.transform().children()) {
-        if (child->gameObject().name() != "EnemyTemplate") {
+        if (child->object().name() != "EnemyTemplate") {
             continue;
         }
         ++copies;
@@ -55,7 +55,7 @@ TEST_F(SpawnerTest, CopiesLieInsideTheRectangleUnderTheParentWithTheTemplatesRot
 
 TEST_F(SpawnerTest, TheFinishChunkSpawnsItsWaveOnlyInTheFinalFight) {
     auto& chunk = engine.scene().CreateUnbuilt("FinishChunk");
-    auto& finish = chunk.AddComponent<game::FinishChunk>();
+    auto& finish = chunk.Add<game::FinishChunk>();
     auto& spawner = MakeSpawner(3, false, chunk);
     finish.Spawner = platform::MakeRef(spawner);
     engine.scene().CompleteBuild(chunk);
@@ -63,7 +63,7 @@ TEST_F(SpawnerTest, TheFinishChunkSpawnsItsWaveOnlyInTheFinalFight) {
     auto enemies = [&] {
         return std::count_if(chunk.transform().children().begin(),
                              chunk.transform().children().end(),
-                             [](auto* c) { return c->gameObject().name() == "EnemyTemplate"; });
+                             [](auto* c) { return c->object().name() == "EnemyTemplate"; });
     };
     manager->Play();
     manager->FinalRun();
@@ -79,13 +79,13 @@ TEST_F(SpawnerTest, TheFinishChunkSpawnsItsWaveOnlyInTheFinalFight) {
 
 TEST_F(SpawnerTest, SpawnOnStartLeftOnSpawnsTwice) {
     auto& chunk = engine.scene().CreateUnbuilt("FinishChunk");
-    auto& finish = chunk.AddComponent<game::FinishChunk>();
+    auto& finish = chunk.Add<game::FinishChunk>();
     auto& spawner = MakeSpawner(2, true, chunk);
     finish.Spawner = platform::MakeRef(spawner);
     engine.scene().CompleteBuild(chunk);
     engine.Step();
     manager->FinalFight();
-    EXPECT_EQ(chunk.transform().childCount(), 1 + 4);
+    EXPECT_EQ(chunk.transform().ChildCount(), 1 + 4);
 }
 
 }  // namespace

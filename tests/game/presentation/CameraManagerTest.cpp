@@ -11,7 +11,7 @@ protected:
         auto& camera = engine.scene().CreateObject("Camera");
         camera.transform().SetPosition({1, 12, -11});
         cameraObject = &camera;
-        camera.AddComponent<game::CameraManager>();
+        camera.Add<game::CameraManager>();
         engine.Step();
     }
     glm::vec3 CameraAt() const { return cameraObject->transform().position(); }

@@ -22,8 +22,8 @@ protected:
         // A gun on its own, its muzzle 1 unit up pointing along +z.
         auto& object = engine.scene().CreateObject("Gun");
         object.transform().SetPosition({0.0f, 1.0f, 0.0f});
-        gun = &object.AddComponent<game::Gun>();
-        auto& flash = object.AddComponent<platform::ParticleEffect>();
+        gun = &object.Add<game::Gun>();
+        auto& flash = object.Add<platform::ParticleEffect>();
         gun->bulletTemplate = platform::MakeRef(*bulletTemplate);
         gun->bulletPoint = platform::MakeRef(object.transform());
         gun->muzzleFlash = platform::MakeRef(flash);
@@ -67,8 +67,8 @@ TEST_F(GunTest, TheFirstShotComesAfterTheTimerAndLaterOnesHalfToOneSecondMore) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
         engine.random().Seed(seed);
-        gun->gameObject().SetActive(false);
-        gun->gameObject().SetActive(true);
+        gun->object().SetActive(false);
+        gun->object().SetActive(true);
         const double start = engine.time().time;
         const auto shots = Shots(6.0, [](double) { return true; });
         ASSERT_GE(shots.size(), 4u);
@@ -93,10 +93,10 @@ TEST_F(GunTest, TheCountdownPausesWhileNotShooting) {
 }
 
 TEST_F(GunTest, ABulletFliesStraightAheadAndExpiresAfterTwoSeconds) {
-    gun->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // along +x
+    gun->transform().SetWorldEuler({0.0f, 90.0f, 0.0f});  // along +x
     game::Bullet& bullet = FireOne();
     EXPECT_EQ(bullet.damage, 3);
-    auto object = bullet.gameObject().ref();
+    auto object = bullet.object().ref();
     const glm::vec3 from = bullet.transform().position();
     Run(1.0);
     const glm::vec3 travelled = bullet.transform().position() - from;
@@ -112,7 +112,7 @@ TEST_F(GunTest, ABulletHitsTheEnemyItTouchesAndIsGone) {
     auto& enemy = AddEnemy({0.0f, 0.0f, 5.0f}, 2);
     engine.Step();
     game::Bullet& bullet = FireOne();
-    auto object = bullet.gameObject().ref();
+    auto object = bullet.object().ref();
     Run(0.5);
     EXPECT_FALSE(object.IsPresent());
     EXPECT_EQ(enemy.CurrentHp(), -1);  // damage 3 on 2 hit points
@@ -120,7 +120,7 @@ TEST_F(GunTest, ABulletHitsTheEnemyItTouchesAndIsGone) {
     EXPECT_EQ(enemy.Explosion->playCount(), 1);
 
     game::Bullet& second = FireOne();  // finds the enemy dead: no effect, still removed
-    auto secondObject = second.gameObject().ref();
+    auto secondObject = second.object().ref();
     Run(0.5);
     EXPECT_FALSE(secondObject.IsPresent());
     EXPECT_EQ(enemy.CurrentHp(), -1);
@@ -130,15 +130,15 @@ TEST_F(GunTest, ABulletHitsTheEnemyItTouchesAndIsGone) {
 TEST_F(GunTest, ObstaclesHearABulletTwiceOtherObjectsLetItThrough) {
     auto& post = engine.scene().CreateObject("Post");
     post.transform().SetPosition({0.0f, 0.0f, 3.0f});
-    post.AddComponent<platform::Collider>().SetSize({2.0f, 4.0f, 0.2f});
+    post.Add<platform::Collider>().SetSize({2.0f, 4.0f, 0.2f});
     auto& wall = engine.scene().CreateObject("Barrel");
     wall.SetTag("Obstacle");
     wall.transform().SetPosition({0.0f, 0.0f, 8.0f});
-    wall.AddComponent<platform::Collider>().SetSize({2.0f, 4.0f, 0.2f});
-    auto& obstacle = wall.AddComponent<CountingObstacle>();
+    wall.Add<platform::Collider>().SetSize({2.0f, 4.0f, 0.2f});
+    auto& obstacle = wall.Add<CountingObstacle>();
     engine.Step();
     game::Bullet& bullet = FireOne();
-    auto object = bullet.gameObject().ref();
+    auto object = bullet.object().ref();
     Run(0.2);  // through the untagged post
     EXPECT_TRUE(object.IsPresent());
     Run(0.3);

@@ -48,7 +48,7 @@ TEST_F(SoldierTest, EachDeathLeavesItsMarks) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].how);
         game::Soldier& soldier = SoldierAt(0);
-        auto object = soldier.gameObject().ref();
+        auto object = soldier.object().ref();
         const std::string how = cases[i].how;
         if (how == "front") {
             soldier.Hit(1);  // hit points reached: an explosion from the front
@@ -66,8 +66,8 @@ TEST_F(SoldierTest, EachDeathLeavesItsMarks) {
             continue;
         }
         EXPECT_TRUE(soldier.IsDead());
-        EXPECT_FALSE(soldier.Collider->enabled());
-        EXPECT_FALSE(soldier.Gun->gameObject().activeSelf());
+        EXPECT_FALSE(soldier.Collider->IsEnabled());
+        EXPECT_FALSE(soldier.Gun->object().IsActive());
         EXPECT_FALSE(soldier.IsAiming());
         EXPECT_EQ(soldier.transform().parent(), nullptr);
         EXPECT_FLOAT_EQ(soldier.transform().position().y, 0.2f);
@@ -117,11 +117,11 @@ TEST_F(SoldierTest, ABigSoldierIsReplacedExactlyOnItsSpot) {
     game::Soldier* replacement = list.back();
     EXPECT_EQ(dynamic_cast<game::BigSoldier*>(replacement), nullptr);
     EXPECT_EQ(replacement->transform().localPosition(), glm::vec3(1.5f, 0.0f, -2.0f));
-    EXPECT_EQ(replacement->gameObject().name(), "Soldier_2");
+    EXPECT_EQ(replacement->object().name(), "Soldier_2");
     EXPECT_TRUE(replacement->IsInvincible());
     EXPECT_EQ(big->transform().parent(), nullptr);
     for (const auto& renderer : big->GetRenderers()) {
-        EXPECT_FALSE(renderer->enabled());
+        EXPECT_FALSE(renderer->IsEnabled());
     }
     EXPECT_EQ(TraceEvents("death").back()["who"], "big");
     Run(0.5);
@@ -131,21 +131,21 @@ TEST_F(SoldierTest, ABigSoldierIsReplacedExactlyOnItsSpot) {
 TEST_F(SoldierTest, RenderersAreTheSoldiersOwnWithoutTheGuns) {
     const game::Soldier& soldier = SoldierAt(0);
     ASSERT_EQ(soldier.GetRenderers().size(), 1u);
-    EXPECT_EQ(&soldier.GetRenderers()[0]->gameObject(), &soldier.gameObject());
+    EXPECT_EQ(&soldier.GetRenderers()[0]->object(), &soldier.object());
 }
 
 TEST_F(SoldierTest, RunningSetsTheAnimatorAndSwitchesTheGunOn) {
     game::Soldier& soldier = SoldierAt(0);
-    EXPECT_FALSE(soldier.Gun->gameObject().activeSelf());  // not started yet
+    EXPECT_FALSE(soldier.Gun->object().IsActive());  // not started yet
     soldier.StartRunning(10.0f);
     EXPECT_EQ(soldier.Animator->GetInteger("State"), 1);
     EXPECT_FLOAT_EQ(soldier.Animator->GetFloat("RunSpeed"), 2.0f);
     EXPECT_TRUE(soldier.Animator->GetBool("Shoot"));
-    EXPECT_TRUE(soldier.Gun->gameObject().activeSelf());
+    EXPECT_TRUE(soldier.Gun->object().IsActive());
     EXPECT_TRUE(soldier.IsAiming());
     soldier.StopRunning();
     EXPECT_EQ(soldier.Animator->GetInteger("State"), 0);
-    EXPECT_TRUE(soldier.Gun->gameObject().activeSelf());
+    EXPECT_TRUE(soldier.Gun->object().IsActive());
 }
 
 TEST_F(SoldierTest, TheNearestLivingEnemyIsPickedTheFirstOnATie) {
@@ -161,7 +161,7 @@ TEST_F(SoldierTest, TheNearestLivingEnemyIsPickedTheFirstOnATie) {
     ASSERT_EQ(detected.size(), 3u);
     // Whichever of the two the search listed first is the one aimed at.
     const auto first = std::find_if(detected.begin(), detected.end(), [&](auto& e) {
-        return e.Get() == &left.gameObject() || e.Get() == &right.gameObject();
+        return e.Get() == &left.object() || e.Get() == &right.object();
     });
     const glm::vec3 expected = (*first)->transform().position();
     EXPECT_EQ(soldier.LookAtPoint->position(), expected);

@@ -188,7 +188,7 @@ TEST_F(SquadTest, ASoldierKilledDuringTheWaitStillCountsForAPair) {
     Run(0.2);
     game::Soldier& victim = SoldierAt(0);
     victim.Explode(true);
-    auto body = victim.gameObject().ref();
+    auto body = victim.object().ref();
     Run(0.4);
     EXPECT_FALSE(body.IsPresent());  // removed at once by the merge, not 3 s later
     EXPECT_EQ(Soldiers().size(), 2u);
@@ -202,7 +202,7 @@ TEST_F(SquadTest, TheFinishSequenceRunsOnTurnsRoundAndStartsTheFight) {
     auto& line = engine.scene().CreateObject("FinishLine");
     line.SetLayer(game_test::kFinishLayer);
     line.transform().SetPosition({0.0f, 0.0f, 250.0f});
-    auto& trigger = line.AddComponent<platform::Collider>();
+    auto& trigger = line.Add<platform::Collider>();
     trigger.SetSize({10.0f, 2.0f, 0.2f});
     trigger.SetTrigger(true);
     engine.Step();
@@ -237,7 +237,7 @@ TEST_F(SquadTest, TheFinishSequenceRunsOnTurnsRoundAndStartsTheFight) {
     EXPECT_EQ(SoldierAt(0).Animator->GetInteger("State"), 0);
     EXPECT_NEAR(squad->transform().forward().z, -1.0f, 1e-5f);
     ASSERT_EQ(squad->DetectedEnemies().size(), 1u);  // searched in that same frame
-    EXPECT_EQ(squad->DetectedEnemies()[0].Get(), &enemy.gameObject());
+    EXPECT_EQ(squad->DetectedEnemies()[0].Get(), &enemy.object());
     const auto arrived = TraceEvents("final_position");
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_FLOAT_EQ(arrived[0]["position"][0].get<float>(), 0.5f);
@@ -272,7 +272,7 @@ TEST_F(SquadTest, TheSoldierListAndWhatEnemiesSeeFollowEveryChangeOfTheSquad) {
         SCOPED_TRACE(after);
         std::vector<game::Soldier*> living;
         for (platform::Transform* child : squad->transform().children()) {
-            auto* soldier = child->gameObject().GetComponent<game::Soldier>();
+            auto* soldier = child->object().FindComponent<game::Soldier>();
             if (soldier != nullptr && soldier->CurrentHp() >= 1) {
                 living.push_back(soldier);
             }
@@ -300,7 +300,7 @@ TEST_F(SquadTest, TheSoldierListAndWhatEnemiesSeeFollowEveryChangeOfTheSquad) {
     expectSeen("the oldest exploded");
     SoldierAt(1).InstantDeath();
     expectSeen("one died at once");
-    engine.scene().RemoveNow(SoldierAt(0).gameObject());
+    engine.scene().RemoveNow(SoldierAt(0).object());
     expectSeen("one removed");
     engine.Step();
     expectSeen("next frame");

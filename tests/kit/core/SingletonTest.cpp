@@ -69,7 +69,7 @@ protected:
 
     Leader& AddLeader(const std::string& name, bool dontDestroyOnLoad = false) {
         auto& object = scene.CreateUnbuilt(name);
-        auto& leader = object.AddComponent<Leader>();
+        auto& leader = object.Add<Leader>();
         leader.dontDestroyOnLoad = dontDestroyOnLoad;
         scene.CompleteBuild(object);
         return leader;
@@ -87,7 +87,7 @@ TEST_F(SingletonTest, TheFirstCreatedIsTheInstanceAndALaterOneLeavesAtTheEndOfTh
     EXPECT_EQ(Leader::Instance(), nullptr);
     Leader& first = AddLeader("First");
     Leader& second = AddLeader("Second");
-    Ref<SceneObject> secondObject = second.gameObject().ref();
+    Ref<SceneObject> secondObject = second.object().ref();
     auto keepSecond = second.shared_from_this();  // to read it after its removal
     EXPECT_EQ(Leader::Instance(), &first);
     EXPECT_TRUE(secondObject.IsPresent());
@@ -98,7 +98,7 @@ TEST_F(SingletonTest, TheFirstCreatedIsTheInstanceAndALaterOneLeavesAtTheEndOfTh
     EXPECT_EQ(second.starts, 0);  // a condemned duplicate never starts
     EXPECT_TRUE(log.lines.empty());
 
-    scene.RemoveNow(first.gameObject());
+    scene.RemoveNow(first.object());
     EXPECT_EQ(Leader::Instance(), nullptr);
     Leader& next = AddLeader("Next");
     EXPECT_EQ(Leader::Instance(), &next);
@@ -107,8 +107,8 @@ TEST_F(SingletonTest, TheFirstCreatedIsTheInstanceAndALaterOneLeavesAtTheEndOfTh
 TEST_F(SingletonTest, StartPhasesSeeTheInstanceRegisteredOnCreation) {
     // The follower comes first in the scene, so only registration on creation explains it.
     auto& root = scene.CreateUnbuilt("Root");
-    auto& follower = scene.CreateUnbuilt("Follower", &root.transform()).AddComponent<Follower>();
-    auto& leader = scene.CreateUnbuilt("Leader", &root.transform()).AddComponent<Leader>();
+    auto& follower = scene.CreateUnbuilt("Follower", &root.transform()).Add<Follower>();
+    auto& leader = scene.CreateUnbuilt("Leader", &root.transform()).Add<Leader>();
     scene.CompleteBuild(root);
     engine.Step();
     EXPECT_EQ(follower.seenAtStart, &leader);
@@ -123,7 +123,7 @@ TEST_F(SingletonTest, AReloadRegistersTheNewScenesInstance) {
     engine.Step();
     EXPECT_FALSE(old.IsPresent());
     ASSERT_NE(Leader::Instance(), nullptr);
-    EXPECT_EQ(Leader::Instance()->gameObject().name(), "Leader2");
+    EXPECT_EQ(Leader::Instance()->object().name(), "Leader2");
 }
 
 TEST_F(SingletonTest, ASurvivingInstanceStaysAndTheReloadedDuplicateLeaves) {
@@ -134,7 +134,7 @@ TEST_F(SingletonTest, ASurvivingInstanceStaysAndTheReloadedDuplicateLeaves) {
     engine.LoadScene(0);
     engine.Step();
     EXPECT_EQ(Leader::Instance(), survivor);
-    EXPECT_EQ(scene.FindObject("Leader1"), &survivor->gameObject());
+    EXPECT_EQ(scene.FindObject("Leader1"), &survivor->object());
     ASSERT_NE(scene.FindObject("Leader2"), nullptr);  // removed at the end of the next frame
     engine.Step();
     EXPECT_EQ(scene.FindObject("Leader2"), nullptr);
@@ -171,7 +171,7 @@ TEST_F(SingletonTest, EachStartOfTheLaunchCounterAddsOneAndSaves) {
     auto& preferences = engine.Service<platform::Preferences>();
     engine.SetSceneLoader([this](Scene& s, int) {
         auto& object = s.CreateUnbuilt("Kit");
-        object.AddComponent<GameKitCore>();
+        object.Add<GameKitCore>();
         s.CompleteBuild(object);
     });
     engine.LoadSceneNow(0);

@@ -48,7 +48,7 @@ protected:
     Character MakeCharacter(std::string name, platform::ClipSet set = platform::ClipSet::Soldier) {
         auto& object = scene.CreateObject(std::move(name));
         platform::HumanoidRig::Build(object);
-        auto& animator = object.AddComponent<platform::Animator>();
+        auto& animator = object.Add<platform::Animator>();
         animator.clipSet = set;
         return {object, animator};
     }

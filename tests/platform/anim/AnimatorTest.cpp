@@ -25,12 +25,12 @@ TEST_F(AnimTest, ParametersReadBackWhatWasSetAndDefaultToZero) {
 
 TEST_F(AnimTest, BuiltRigHasNamedBonesInAHumanHierarchy) {
     auto& object = scene.CreateObject("Soldier");
-    auto& animator = object.AddComponent<Animator>();
+    auto& animator = object.Add<Animator>();
     const HumanoidRig rig = HumanoidRig::Build(object, 2.0f);
     ASSERT_TRUE(rig.complete());
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
-        EXPECT_EQ(rig.bone(bone)->gameObject().name(), kHumanBoneNames[i]);
+        EXPECT_EQ(rig.bone(bone)->object().name(), kHumanBoneNames[i]);
         // Building under an existing animator rebinds it to the new bones.
         EXPECT_EQ(animator.GetBoneTransform(bone), rig.bone(bone));
     }
@@ -41,7 +41,7 @@ TEST_F(AnimTest, BuiltRigHasNamedBonesInAHumanHierarchy) {
     EXPECT_EQ(rig.bone(HumanBone::LowerLegL)->parent(), rig.bone(HumanBone::UpperLegL));
     // The figure stands on its origin, facing +z, left arm on -x; scale sizes it.
     EXPECT_NEAR(rig.bone(HumanBone::Hips)->position().y, 1.9f, 1e-5f);
-    EXPECT_NEAR(rig.bone(HumanBone::LowerLegL)->TransformPoint({0, -0.9f, 0}).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(rig.bone(HumanBone::LowerLegL)->ToWorld({0, -0.9f, 0}).y, 0.0f, 1e-5f);
     EXPECT_LT(rig.bone(HumanBone::UpperArmL)->position().x, 0.0f);
     EXPECT_GT(rig.bone(HumanBone::UpperArmR)->position().x, 0.0f);
 
@@ -57,7 +57,7 @@ TEST_F(AnimTest, AuthoredBoneReferencesWinOverNamesAndMissingBonesAreReported) {
 
     // A character without a rig: the animator says which bones it lacks and poses nothing.
     auto& bare = scene.CreateObject("Bare");
-    auto& animator = bare.AddComponent<Animator>();
+    auto& animator = bare.Add<Animator>();
     animator.SetInteger("State", 1);
     engine.StepFrames(3);
     EXPECT_EQ(animator.GetBoneTransform(HumanBone::Spine), nullptr);
@@ -73,7 +73,7 @@ TEST_F(AnimTest, ClipsPoseBonesRelativeToTheirRestPose) {
     const glm::quat turned = QuatFromEuler({0, 90, 0});
     rig.bone(HumanBone::Head)->SetLocalRotation(turned);
     rig.bone(HumanBone::Hips)->SetLocalPosition({0, 0.5f, 0});
-    object.AddComponent<Animator>();
+    object.Add<Animator>();
     engine.StepFrames(30);
     EXPECT_LT(anim_test::AngleBetween(rig.bone(HumanBone::Head)->localRotation(), turned), 3.0f);
     EXPECT_NEAR(rig.bone(HumanBone::Hips)->localPosition().y, 0.5f, 0.01f);
@@ -82,14 +82,14 @@ TEST_F(AnimTest, ClipsPoseBonesRelativeToTheirRestPose) {
 TEST_F(AnimTest, ACopyKeepsFieldsAndParametersButPosesItsOwnBones) {
     auto& original = engine.templates().CreateUnbuilt("Enemy");
     HumanoidRig::Build(original);
-    auto& animator = original.AddComponent<Animator>();
+    auto& animator = original.Add<Animator>();
     animator.clipSet = ClipSet::Enemy;
     animator.crossFadeSeconds = 0.0f;
     animator.SetFloat("RunSpeed", 0.5f);
     const Transform* templateHead = original.transform().Find("Hips/Spine/Chest/Head");
 
     auto& copy = scene.Instantiate(original);
-    auto& copied = *copy.GetComponent<Animator>();
+    auto& copied = *copy.FindComponent<Animator>();
     EXPECT_EQ(copied.clipSet, ClipSet::Enemy);
     EXPECT_EQ(copied.crossFadeSeconds, 0.0f);
     EXPECT_EQ(copied.GetFloat("RunSpeed"), 0.5f);

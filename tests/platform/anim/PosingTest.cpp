@@ -21,7 +21,7 @@ public:
     std::vector<glm::quat> seen;
 
 protected:
-    void OnLateUpdate() override {
+    void OnAfterUpdate() override {
         Transform* spine = animator->GetBoneTransform(HumanBone::Spine);
         seen.push_back(spine->localRotation());
         spine->SetLocalRotation(aim);
@@ -34,7 +34,7 @@ TEST_F(AnimTest, ASpineTurnedAfterTheUpdatesHoldsForTheFrameAndPosingRedoesItNex
     auto c = MakeCharacter("Soldier");
     c.animator.SetInteger("State", 1);
     c.animator.SetFloat("RunSpeed", 2.0f);
-    auto& aimer = c.object.AddComponent<SpineAimer>();
+    auto& aimer = c.object.Add<SpineAimer>();
     aimer.animator = &c.animator;
 
     for (int frame = 0; frame < 30; ++frame) {
@@ -78,7 +78,7 @@ TEST_F(AnimTest, AFollowerTurnsTheFreshPoseEvenOutOfViewAndMaySwitchAnimatorsMid
         character->animator.SetInteger("State", 1);
         character->animator.SetFloat("RunSpeed", 2.0f);
     }
-    auto& follower = a.object.AddComponent<SpineFollower>();
+    auto& follower = a.object.Add<SpineFollower>();
     a.animator.SetPoseFollower(follower);
     int frame = 0;
     follower.alsoDo = [&] {
@@ -293,7 +293,7 @@ TEST_F(AnimTest, DeathsFallTheWayTheyWereKilled) {
 TEST_F(AnimTest, TheEnemyRunCarriesItAlongItsFacingAtRunSpeedTimesCarrySpeed) {
     auto enemy = MakeCharacter("Enemy", ClipSet::Enemy);
     auto soldier = MakeCharacter("Soldier");
-    enemy.object.transform().SetEulerAngles({0, 180, 0});  // facing -z
+    enemy.object.transform().SetWorldEuler({0, 180, 0});  // facing -z
     for (auto* c : {&enemy, &soldier}) {
         c->animator.SetInteger("State", 1);
         c->animator.SetFloat("RunSpeed", 0.5f);
@@ -326,12 +326,12 @@ TEST_F(AnimTest, ShootRaisesASoldiersArmsToAim) {
               45.0f);
     // The arm points forward, ahead of the shoulder.
     const Transform& arm = aiming.bone(HumanBone::UpperArmR);
-    EXPECT_GT(arm.TransformPoint({0, -0.28f, 0}).z - arm.position().z, 0.2f);
+    EXPECT_GT(arm.ToWorld({0, -0.28f, 0}).z - arm.position().z, 0.2f);
 
     // Dead soldiers drop their aim, whatever the flag says.
     aiming.animator.SetInteger("State", 3);
     engine.StepSeconds(0.5);
-    EXPECT_LT(arm.TransformPoint({0, -0.28f, 0}).z - arm.position().z, 0.2f);
+    EXPECT_LT(arm.ToWorld({0, -0.28f, 0}).z - arm.position().z, 0.2f);
 }
 
 // With a view set, a character that asks for culling and stands out of sight keeps its clock,

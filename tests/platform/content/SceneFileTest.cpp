@@ -57,12 +57,12 @@ TEST_F(ContentTest, SceneFileRoundTripsEveryKindOfValue) {
     EXPECT_EQ(squad.tag(), "Player");
     EXPECT_EQ(squad.layer(), 8);
     EXPECT_EQ(squad.transform().localPosition(), glm::vec3(1, 2.5f, -3));
-    EXPECT_NEAR(squad.transform().localEulerAngles().y, 90.0f, 1e-3f);
-    SceneObject& soldier = squad.transform().GetChild(0).gameObject();
-    EXPECT_FALSE(soldier.activeSelf());
-    EXPECT_FALSE(soldier.components().front()->enabled());
+    EXPECT_NEAR(squad.transform().localEuler().y, 90.0f, 1e-3f);
+    SceneObject& soldier = squad.transform().GetChild(0).object();
+    EXPECT_FALSE(soldier.IsActive());
+    EXPECT_FALSE(soldier.components().front()->IsEnabled());
 
-    const Walker& w = *squad.GetComponent<Walker>();
+    const Walker& w = *squad.FindComponent<Walker>();
     EXPECT_TRUE(w.brave);
     EXPECT_EQ(w.steps, -7);
     EXPECT_FLOAT_EQ(w.speed, 0.1f);
@@ -93,7 +93,7 @@ TEST_F(ContentTest, ReferencesAreResolvedBeforeAnyCreationPhaseAndRootsBuildInFi
     const auto roots = scene.Roots();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->name(), "A");
-    EXPECT_TRUE(roots[0]->GetComponent<Walker>()->buddyPresentOnCreate);
+    EXPECT_TRUE(roots[0]->FindComponent<Walker>()->buddyPresentOnCreate);
 }
 
 TEST_F(ContentTest, SceneListBuildsSceneZeroAndRebuildsItOnReload) {

@@ -25,8 +25,8 @@ TEST_F(ContentTest, ReferencesInsideATemplatePointIntoEachCopy) {
     SceneObject& a = scene.Instantiate(*root);
     SceneObject& b = scene.Instantiate(*root);
     for (SceneObject* copy : {&a, &b}) {
-        const Walker& walker = *copy->GetComponent<Walker>();
-        EXPECT_EQ(walker.buddy.Get(), &copy->transform().GetChild(0).gameObject());
+        const Walker& walker = *copy->FindComponent<Walker>();
+        EXPECT_EQ(walker.buddy.Get(), &copy->transform().GetChild(0).object());
         EXPECT_EQ(walker.leader.Get(), &walker);
         EXPECT_TRUE(walker.buddyPresentOnCreate);
     }
@@ -45,10 +45,10 @@ TEST_F(ContentTest, SceneNamesATemplateByItsRootOrTheRootsComponent) {
     Write("scenes/game.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "Walker",
         "buddy": {"template": "templates/walker"}, "leader": {"template": "templates/walker"}}]}]})");
     LoadScene();
-    const Walker& spawner = *scene.FindObject("Spawner")->GetComponent<Walker>();
+    const Walker& spawner = *scene.FindObject("Spawner")->FindComponent<Walker>();
     SceneObject* root = resources->LoadTemplate("templates/walker");
     EXPECT_EQ(spawner.buddy.Get(), root);
-    EXPECT_EQ(spawner.leader.Get(), root->GetComponent<Walker>());
+    EXPECT_EQ(spawner.leader.Get(), root->FindComponent<Walker>());
 }
 
 TEST_F(ContentTest, FolderQueriesLoadEveryAssetBelowInPathOrderAndCacheThem) {
@@ -84,7 +84,7 @@ TEST_F(ContentTest, SavingAnAssetRewritesItsFileAtomicallyInTheSameFormat) {
     asset->lives = 9;
     asset->speed = 0.3f;
     asset->walkers.push_back(
-        MakeRef(*resources->LoadTemplate("templates/walker")->GetComponent<Walker>()));
+        MakeRef(*resources->LoadTemplate("templates/walker")->FindComponent<Walker>()));
     asset->walkers.push_back({});
     resources->SaveAsset(*asset);
 
@@ -101,7 +101,7 @@ TEST_F(ContentTest, SavingAnAssetRewritesItsFileAtomicallyInTheSameFormat) {
     EXPECT_FLOAT_EQ(reread->speed, 0.3f);
     ASSERT_EQ(reread->walkers.size(), 2u);
     EXPECT_EQ(reread->walkers[0].Get(),
-              again.LoadTemplate("templates/walker")->GetComponent<Walker>());
+              again.LoadTemplate("templates/walker")->FindComponent<Walker>());
 }
 
 TEST_F(ContentTest, AnAssetThatCannotBeWrittenLeavesItsFileAsItWas) {
@@ -110,7 +110,7 @@ TEST_F(ContentTest, AnAssetThatCannotBeWrittenLeavesItsFileAsItWas) {
     auto asset = resources->Load<Settings>("levels/one");
     // A live object is neither in an asset file nor a template: it has no name there.
     SceneObject& live = scene.CreateObject("Live");
-    asset->walkers.push_back(MakeRef(live.AddComponent<Walker>()));
+    asset->walkers.push_back(MakeRef(live.Add<Walker>()));
     try {
         resources->SaveAsset(*asset);
         ADD_FAILURE() << "saved a reference to a live object";

@@ -44,9 +44,9 @@ TEST_F(OverlapQueryTest, EveryShapeIsTestedExactlyAtItsPose) {
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto& object = Object("Shape", {10, 0, 0});
-        object.transform().SetEulerAngles({0, 90, 0});
+        object.transform().SetWorldEuler({0, 90, 0});
         object.transform().SetLocalScale(glm::vec3(2.0f));
-        auto& collider = object.AddComponent<Collider>();
+        auto& collider = object.Add<Collider>();
         collider.SetShape(c.shape);
         collider.SetCenter({0, 1, 0});
         collider.SetSize(c.size);
@@ -60,7 +60,7 @@ TEST_F(OverlapQueryTest, EveryShapeIsTestedExactlyAtItsPose) {
 TEST_F(OverlapQueryTest, ConvexMeshesUseTheHullOfTheirVertices) {
     // A tetrahedron with its corner at the origin: (0,0,0) (2,0,0) (0,2,0) (0,0,2).
     auto& object = Object("Shard", {0, 0, 0});
-    auto& collider = object.AddComponent<Collider>();
+    auto& collider = object.Add<Collider>();
     collider.SetShape(ColliderShape::ConvexMesh);
     collider.SetVertices({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {0.2f, 0.2f, 0.2f}});
     EXPECT_EQ(world().OverlapSphere({0.5f, 0.5f, 0.5f}, 0.01f).size(), 1u);
@@ -71,12 +71,12 @@ TEST_F(OverlapQueryTest, ConvexMeshesUseTheHullOfTheirVertices) {
 }
 
 TEST_F(OverlapQueryTest, SphereQueriesSeeTheMaskTriggersAndRegistrationOrder) {
-    Sphere("Enemy1", {3, 0, 0}, 0.5f).gameObject().SetLayer(7);
-    Sphere("Finish", {0, 0, 1}, 0.5f, true).gameObject().SetLayer(4);
-    Sphere("Enemy2", {-3, 0, 0}, 0.5f).gameObject().SetLayer(7);
-    Sphere("Far", {30, 0, 0}, 0.5f).gameObject().SetLayer(7);
+    Sphere("Enemy1", {3, 0, 0}, 0.5f).object().SetLayer(7);
+    Sphere("Finish", {0, 0, 1}, 0.5f, true).object().SetLayer(4);
+    Sphere("Enemy2", {-3, 0, 0}, 0.5f).object().SetLayer(7);
+    Sphere("Far", {30, 0, 0}, 0.5f).object().SetLayer(7);
     Collider& off = Sphere("Off", {1, 0, 0}, 0.5f);
-    off.gameObject().SetLayer(7);
+    off.object().SetLayer(7);
     off.SetEnabled(false);
     world().SetLayersCollide(7, 4, false);  // the matrix does not filter queries
 
@@ -102,21 +102,21 @@ TEST_F(OverlapQueryTest, BoxQueriesTurnAndFillAtMostTheirBuffer) {
     const glm::quat turned = QuatFromEuler({0, 45, 0});  // local z towards (1, 0, 1)
     int count = world().OverlapBox({0, 0, 0}, {0.5f, 0.5f, 8}, turned, results);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(results[0]->gameObject().name(), "OnDiagonal");
+    EXPECT_EQ(results[0]->object().name(), "OnDiagonal");
     EXPECT_EQ(world().OverlapBox({0, 0, 0}, {6, 0.5f, 6}, glm::quat(1, 0, 0, 0), results), 2);
 
     // Five hits and room for two: the two registered first.
     for (int i = 0; i < 5; ++i) {
         Box("Crate" + std::to_string(i), {20.0f + static_cast<float>(i) * 0.1f, 0, 0}, {1, 1, 1})
-            .gameObject()
+            .object()
             .SetLayer(3);
     }
     std::array<Collider*, 2> two{};
     count =
         world().OverlapBox({20, 0, 0}, {1, 1, 1}, glm::quat(1, 0, 0, 0), two, LayerMask::Of({3}));
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(two[0]->gameObject().name(), "Crate0");
-    EXPECT_EQ(two[1]->gameObject().name(), "Crate1");
+    EXPECT_EQ(two[0]->object().name(), "Crate0");
+    EXPECT_EQ(two[1]->object().name(), "Crate1");
     EXPECT_EQ(
         world().OverlapBox({20, 0, 0}, {1, 1, 1}, glm::quat(1, 0, 0, 0), two, LayerMask::Of({2})),
         0);
@@ -140,20 +140,20 @@ TEST_F(OverlapQueryTest, QueriesSeeMovesMadeEarlierInTheSameFrame) {
     soldier.SetRadius(0.1f);  // a changed shape counts at once, too
     EXPECT_THAT(world().OverlapSphere({0.9f, 0, 14}, 0.05f), IsEmpty());
 
-    scene.Remove(soldier.gameObject());  // asked for, not yet carried out: still there
+    scene.Remove(soldier.object());  // asked for, not yet carried out: still there
     EXPECT_EQ(world().OverlapSphere({0, 0, 14}, 0.5f).size(), 1u);
-    scene.RemoveNow(soldier.gameObject());
+    scene.RemoveNow(soldier.object());
     EXPECT_THAT(world().OverlapSphere({0, 0, 14}, 0.5f), IsEmpty());
 }
 
 TEST_F(OverlapQueryTest, TemplatesTakePartOnlyAsCopies) {
     auto& tmpl = engine.templates().CreateUnbuilt("Bullet");
-    tmpl.AddComponent<Collider>().SetTrigger(true);
+    tmpl.Add<Collider>().SetTrigger(true);
     EXPECT_THAT(world().OverlapSphere({0, 0, 0}, 1.0f), IsEmpty());
     auto& copy = scene.Instantiate(tmpl, {2, 0, 0}, glm::quat(1, 0, 0, 0));
     const auto found = world().OverlapSphere({2, 0, 0}, 0.1f);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(&found[0]->gameObject(), &copy);
+    EXPECT_EQ(&found[0]->object(), &copy);
     EXPECT_TRUE(found[0]->isTrigger());
 }
 

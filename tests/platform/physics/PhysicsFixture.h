@@ -23,7 +23,7 @@ public:
 
 protected:
     void OnTriggerContact(platform::Collider& other) override {
-        heard.push_back(other.gameObject().name());
+        heard.push_back(other.object().name());
         if (onContact) {
             onContact(other);
         }
@@ -51,8 +51,8 @@ protected:
     platform::Collider& Sphere(std::string name, glm::vec3 position, float radius,
                                bool trigger = false, platform::Transform* parent = nullptr) {
         auto& object = Object(std::move(name), position, parent);
-        object.AddComponent<ContactLog>();
-        auto& collider = object.AddComponent<platform::Collider>();
+        object.Add<ContactLog>();
+        auto& collider = object.Add<platform::Collider>();
         collider.SetShape(platform::ColliderShape::Sphere);
         collider.SetRadius(radius);
         collider.SetTrigger(trigger);
@@ -61,19 +61,19 @@ protected:
     platform::Collider& Box(std::string name, glm::vec3 position, glm::vec3 size,
                             bool trigger = false) {
         auto& object = Object(std::move(name), position);
-        object.AddComponent<ContactLog>();
-        auto& collider = object.AddComponent<platform::Collider>();
+        object.Add<ContactLog>();
+        auto& collider = object.Add<platform::Collider>();
         collider.SetSize(size);
         collider.SetTrigger(trigger);
         return collider;
     }
     static std::vector<std::string>& Heard(platform::Collider& collider) {
-        return collider.gameObject().GetComponent<ContactLog>()->heard;
+        return collider.object().FindComponent<ContactLog>()->heard;
     }
     static std::vector<std::string> Names(const std::vector<platform::Collider*>& colliders) {
         std::vector<std::string> names;
         for (const auto* c : colliders) {
-            names.push_back(c->gameObject().name());
+            names.push_back(c->object().name());
         }
         return names;
     }

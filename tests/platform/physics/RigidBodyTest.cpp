@@ -11,7 +11,7 @@ namespace {
 class RigidBodyTest : public PhysicsTest {
 protected:
     RigidBody& Body(Collider& collider, float mass = 1.0f, bool gravity = true) {
-        auto& body = collider.gameObject().AddComponent<RigidBody>();
+        auto& body = collider.object().Add<RigidBody>();
         body.SetMass(mass);
         body.SetUseGravity(gravity);
         return body;
@@ -64,7 +64,7 @@ TEST_F(RigidBodyTest, AForceOffTheCentreTurnsTheBodyForOneStep) {
 TEST_F(RigidBodyTest, AConvexMeshTurnsAboutTheCentreOfItsHull) {
     // A cube from (2, 2, 2) to (4, 4, 4) on an object at the origin.
     auto& shard = Object("Shard", {0, 0, 0});
-    auto& collider = shard.AddComponent<Collider>();
+    auto& collider = shard.Add<Collider>();
     collider.SetShape(ColliderShape::ConvexMesh);
     collider.SetVertices(
         {{2, 2, 2}, {4, 2, 2}, {2, 4, 2}, {4, 4, 2}, {2, 2, 4}, {4, 2, 4}, {2, 4, 4}, {4, 4, 4}});
@@ -82,8 +82,8 @@ TEST_F(RigidBodyTest, CollidersItCarriesNeitherPushNorReport) {
     Collider& ball = Sphere("Ball", {0, 10, 0}, 0.5f);
     RigidBody& body = Body(ball);
     Collider& part = Box("Part", {0, 10.2f, 0}, {0.5f, 0.5f, 0.5f}, true);
-    part.gameObject().transform().SetParent(&ball.transform());
-    part.gameObject().AddComponent<Collider>();  // a solid one as well
+    part.object().transform().SetParent(&ball.transform());
+    part.object().Add<Collider>();  // a solid one as well
     engine.StepFrames(60);
     EXPECT_NEAR(body.velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-5f);
@@ -107,7 +107,7 @@ TEST_F(RigidBodyTest, LandsOnAColliderMovedWhileNoBodyExisted) {
     Collider& first = Sphere("First", {0, 3, 0}, 0.5f);
     Body(first);
     engine.StepSeconds(1.0);
-    scene.RemoveNow(first.gameObject());
+    scene.RemoveNow(first.object());
     engine.Step();
     ground.transform().SetPosition({0, -5, 0});
     engine.Step();
@@ -119,13 +119,13 @@ TEST_F(RigidBodyTest, LandsOnAColliderMovedWhileNoBodyExisted) {
 
 TEST_F(RigidBodyTest, NeedsAColliderAndGoesWithItsObject) {
     auto& object = Object("Piece", {0, 5, 0});
-    RigidBody& body = object.AddComponent<RigidBody>();
+    RigidBody& body = object.Add<RigidBody>();
     body.AddForce({0, 600, 0});  // not simulated yet: ignored
     engine.Step();
     EXPECT_FALSE(body.isSimulated());
     EXPECT_EQ(object.transform().position(), glm::vec3(0, 5, 0));
 
-    object.AddComponent<Collider>();
+    object.Add<Collider>();
     EXPECT_TRUE(body.isSimulated());
     engine.Step();
     EXPECT_LT(object.transform().position().y, 5.0f);

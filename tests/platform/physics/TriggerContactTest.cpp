@@ -14,7 +14,7 @@ using TriggerContactTest = PhysicsTest;
 
 TEST_F(TriggerContactTest, BeginningOfAnOverlapIsReportedOnceToEveryComponentOfBothSides) {
     Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
-    auto& second = gate.gameObject().AddComponent<ContactLog>();
+    auto& second = gate.object().Add<ContactLog>();
     second.SetEnabled(false);  // disabled components hear contacts too
     Collider& soldier = Sphere("Soldier", {5, 0, 0}, 0.5f);
     engine.Step();
@@ -48,7 +48,7 @@ TEST_F(TriggerContactTest, OnlyPairsWithATriggerOfTwoObjectsReport) {
     Collider& b = Sphere("B", {0.5f, 0, 0}, 1.0f);
     Collider& t1 = Sphere("T1", {10, 0, 0}, 1.0f, true);
     Collider& t2 = Sphere("T2", {10.5f, 0, 0}, 1.0f, true);
-    auto& extra = t1.gameObject().AddComponent<Collider>();  // a second collider on T1
+    auto& extra = t1.object().Add<Collider>();  // a second collider on T1
     extra.SetTrigger(true);
     engine.Step();
     EXPECT_THAT(Heard(a), IsEmpty());
@@ -78,11 +78,11 @@ protected:
 TEST_F(TriggerContactTest, MovesOfAFrameAreSeenAtTheStartOfTheNext) {
     std::vector<std::string> journal;
     Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
-    gate.gameObject().GetComponent<ContactLog>()->onContact = [&](Collider&) {
+    gate.object().FindComponent<ContactLog>()->onContact = [&](Collider&) {
         journal.push_back("contact");
     };
     Collider& soldier = Sphere("Soldier", {5, 0, 0}, 0.5f);
-    auto& mover = soldier.gameObject().AddComponent<MoveOnUpdate>();
+    auto& mover = soldier.object().Add<MoveOnUpdate>();
     mover.journal = &journal;
     engine.Step();  // moves in at the update
     engine.Step();
@@ -105,15 +105,15 @@ TEST_F(TriggerContactTest, SwitchingOffDeactivatingOrRemovingEndsPairs) {
     engine.Step();
     EXPECT_THAT(Heard(gate), ElementsAre("Soldier", "Soldier"));
 
-    soldier.gameObject().SetActive(false);
+    soldier.object().SetActive(false);
     engine.Step();
-    soldier.gameObject().SetActive(true);
+    soldier.object().SetActive(true);
     engine.Step();
     EXPECT_THAT(Heard(gate), ElementsAre("Soldier", "Soldier", "Soldier"));
 
     // A collider removed before the step reports nothing.
     Collider& gone = Sphere("Gone", {-0.5f, 0, 0}, 0.5f);
-    scene.RemoveNow(gone.gameObject());
+    scene.RemoveNow(gone.object());
     engine.Step();
     EXPECT_EQ(Heard(gate).size(), 3u);
     EXPECT_EQ(world().colliderCount(), 2u);
@@ -122,7 +122,7 @@ TEST_F(TriggerContactTest, SwitchingOffDeactivatingOrRemovingEndsPairs) {
 TEST_F(TriggerContactTest, HandlersMaySwitchOffOrRemoveWhatLaterPairsNeed) {
     // A gate that goes dead at its first contact hears one of the two soldiers arriving together.
     Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
-    gate.gameObject().GetComponent<ContactLog>()->onContact = [&](Collider&) {
+    gate.object().FindComponent<ContactLog>()->onContact = [&](Collider&) {
         gate.SetEnabled(false);
     };
     Collider& first = Sphere("First", {5, 0, 0}, 0.5f);
@@ -140,16 +140,16 @@ TEST_F(TriggerContactTest, HandlersMaySwitchOffOrRemoveWhatLaterPairsNeed) {
     Collider& barrel = Sphere("Barrel", {20, 0, 0}, 1.0f, true);
     Collider& bullet = Sphere("Bullet", {40, 0, 0}, 0.1f, true);
     Collider& bystander = Sphere("Bystander", {30, 0, 0}, 0.5f);
-    barrel.gameObject().GetComponent<ContactLog>()->onContact = [&](Collider&) {
+    barrel.object().FindComponent<ContactLog>()->onContact = [&](Collider&) {
         barrel.SetEnabled(false);
         if (!bystander.IsRemoved()) {
-            scene.RemoveNow(bystander.gameObject());
+            scene.RemoveNow(bystander.object());
         }
     };
     std::vector<std::string> bulletHeard;
-    bullet.gameObject().GetComponent<ContactLog>()->onContact = [&](Collider& other) {
-        bulletHeard.push_back(other.gameObject().name());
-        scene.RemoveNow(bullet.gameObject());
+    bullet.object().FindComponent<ContactLog>()->onContact = [&](Collider& other) {
+        bulletHeard.push_back(other.object().name());
+        scene.RemoveNow(bullet.object());
     };
     engine.Step();
     bystander.transform().SetPosition({20.5f, 0, 0});
@@ -175,8 +175,8 @@ TEST_F(TriggerContactTest, ChildCollidersFollowAMovingParent) {
 TEST_F(TriggerContactTest, LayersThatDoNotMeetNeverReport) {
     Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
     Collider& soldier = Sphere("Soldier", {0.5f, 0, 0}, 0.5f);
-    gate.gameObject().SetLayer(9);
-    soldier.gameObject().SetLayer(8);
+    gate.object().SetLayer(9);
+    soldier.object().SetLayer(8);
     world().SetLayersCollide(8, 9, false);
     engine.Step();
     EXPECT_THAT(Heard(gate), IsEmpty());
@@ -187,9 +187,9 @@ TEST_F(TriggerContactTest, LayersThatDoNotMeetNeverReport) {
 
     // Moving to a layer that does not meet ends the pair; coming back begins a new one.
     world().SetLayersCollide(10, 9, false);
-    soldier.gameObject().SetLayer(10);
+    soldier.object().SetLayer(10);
     engine.Step();
-    soldier.gameObject().SetLayer(8);
+    soldier.object().SetLayer(8);
     engine.Step();
     EXPECT_THAT(Heard(gate), ElementsAre("Soldier", "Soldier"));
     EXPECT_THROW(world().SetLayersCollide(3, 32, false), std::out_of_range);
@@ -220,16 +220,16 @@ TEST_F(TriggerContactTest, TheLayerMatrixComesFromTheSettingsAsset) {
 TEST_F(TriggerContactTest, CollidersGoWithTheirObjectsOnReload) {
     Sphere("Gate", {0, 0, 0}, 1.0f, true);
     auto& keeper = Object("Keeper", {0.5f, 0, 0});
-    keeper.AddComponent<ContactLog>();
-    keeper.AddComponent<Collider>();
+    keeper.Add<ContactLog>();
+    keeper.Add<Collider>();
     scene.MarkSurvivesLoad(keeper);
     engine.Step();
-    EXPECT_THAT(keeper.GetComponent<ContactLog>()->heard, ElementsAre("Gate"));
+    EXPECT_THAT(keeper.FindComponent<ContactLog>()->heard, ElementsAre("Gate"));
     scene.RemoveAllForLoad();
     EXPECT_EQ(world().colliderCount(), 1u);
     Sphere("Gate", {0, 0, 0}, 1.0f, true);  // the reloaded scene's gate
     engine.Step();
-    EXPECT_THAT(keeper.GetComponent<ContactLog>()->heard, ElementsAre("Gate", "Gate"));
+    EXPECT_THAT(keeper.FindComponent<ContactLog>()->heard, ElementsAre("Gate", "Gate"));
 }
 
 }  // namespace

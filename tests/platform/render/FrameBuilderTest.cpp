@@ -21,7 +21,7 @@ protected:
     MeshRenderer& Shape(MeshKind kind, glm::vec3 at, Color color = {1, 1, 1, 1}) {
         auto& object = engine.scene().CreateObject("Shape");
         object.transform().SetPosition(at);
-        auto& renderer = object.AddComponent<MeshRenderer>();
+        auto& renderer = object.Add<MeshRenderer>();
         renderer.mesh = kind;
         renderer.color = color;
         return renderer;
@@ -71,7 +71,7 @@ TEST_F(FrameBuilderTest, RenderersOfOneShapeShareABatchWhateverTheirColours) {
 
 TEST_F(FrameBuilderTest, ModelMatrixAppliesSizeAndOffsetInTheObjectsSpace) {
     auto& renderer = Shape(MeshKind::Box, {10, 0, 0});
-    renderer.transform().SetEulerAngles({0, 90, 0});
+    renderer.transform().SetWorldEuler({0, 90, 0});
     renderer.size = {2, 3, 4};
     renderer.offset = {0, 0, 1};  // one unit along the object's forward, which is world +x
     const auto& model =
@@ -92,18 +92,18 @@ TEST_F(FrameBuilderTest, HiddenDisabledAndRemovedRenderersAreLeftOut) {
     Shape(MeshKind::Box, {0, 0, 9});
     (void)invisible;
     disabled.SetEnabled(false);
-    inactive.gameObject().SetActive(false);
-    engine.scene().RemoveNow(removed.gameObject());
+    inactive.object().SetActive(false);
+    engine.scene().RemoveNow(removed.object());
     EXPECT_EQ(Opaque(Build(), MeshKind::Box), 1u);
 
     disabled.SetEnabled(true);
-    inactive.gameObject().SetActive(true);
+    inactive.object().SetActive(true);
     EXPECT_EQ(Opaque(Build(), MeshKind::Box), 3u);
 }
 
 TEST_F(FrameBuilderTest, TemplateCopiesAreDrawnButTemplatesAreNot) {
     auto& original = engine.templates().CreateUnbuilt("Template");
-    original.AddComponent<MeshRenderer>().mesh = MeshKind::Capsule;
+    original.Add<MeshRenderer>().mesh = MeshKind::Capsule;
     EXPECT_EQ(Opaque(Build(), MeshKind::Capsule), 0u);
     engine.scene().Instantiate(original);
     engine.scene().Instantiate(original);
@@ -111,7 +111,7 @@ TEST_F(FrameBuilderTest, TemplateCopiesAreDrawnButTemplatesAreNot) {
 }
 
 TEST_F(FrameBuilderTest, TransparentRenderersAreSortedFarToNear) {
-    engine.scene().CreateObject("Camera").AddComponent<Camera>();  // at the origin, looking +z
+    engine.scene().CreateObject("Camera").Add<Camera>();  // at the origin, looking +z
     Shape(MeshKind::Box, {0, 0, 5}, {1, 0, 0, 0.5f});
     Shape(MeshKind::Box, {0, 0, 20}, {0, 1, 0, 0.5f});
     Shape(MeshKind::Box, {0, 0, 10}, {0, 0, 1, 0.5f});
@@ -143,11 +143,11 @@ TEST_F(FrameBuilderTest, EachRunTimeMeshIsItsOwnBatch) {
 TEST_F(FrameBuilderTest, TextsAndBuiltInSpritesShareTheAtlasBatchAndPicturesGetTheirOwn) {
     auto& gate = engine.scene().CreateObject("Gate");
     gate.transform().SetPosition({0, 0, 10});
-    gate.AddComponent<SpriteRenderer>().sprite = "Gradient";
-    auto& text = engine.scene().CreateObject("Text").AddComponent<TextMesh>();
+    gate.Add<SpriteRenderer>().sprite = "Gradient";
+    auto& text = engine.scene().CreateObject("Text").Add<TextMesh>();
     text.text = "x3";
-    engine.scene().CreateObject("Button").AddComponent<SpriteRenderer>().sprite = "Play";
-    engine.scene().CreateObject("Button").AddComponent<SpriteRenderer>().sprite = "Play";
+    engine.scene().CreateObject("Button").Add<SpriteRenderer>().sprite = "Play";
+    engine.scene().CreateObject("Button").Add<SpriteRenderer>().sprite = "Play";
     const RenderFrame& frame = Build();
     ASSERT_EQ(frame.quads.size(), 2u);
     EXPECT_TRUE(frame.quads[0].atlas);
@@ -161,8 +161,8 @@ TEST_F(FrameBuilderTest, TextFacingTheCameraTurnsWithIt) {
     auto& camera = engine.scene().CreateObject("Camera");
     camera.transform().SetPosition({0, 10, -10});
     camera.transform().LookAt({0, 0, 0});
-    camera.AddComponent<Camera>();
-    auto& text = engine.scene().CreateObject("Count").AddComponent<TextMesh>();
+    camera.Add<Camera>();
+    auto& text = engine.scene().CreateObject("Count").Add<TextMesh>();
     text.text = "I";
     text.faceCamera = true;
     const auto& glyph = Build().quads[0].instances.at(0).model;
@@ -172,7 +172,7 @@ TEST_F(FrameBuilderTest, TextFacingTheCameraTurnsWithIt) {
 }
 
 TEST_F(FrameBuilderTest, ParticleBurstsAreDrawnUntilTheirLifetimeEnds) {
-    auto& effect = engine.scene().CreateObject("Sparks").AddComponent<ParticleEffect>();
+    auto& effect = engine.scene().CreateObject("Sparks").Add<ParticleEffect>();
     effect.count = 30;
     effect.lifetime = 0.5f;
     EXPECT_TRUE(Build().particles.empty());
@@ -189,12 +189,12 @@ TEST_F(FrameBuilderTest, TheScenesCameraGivesTheViewAndItsAbsenceADefaultOne) {
     EXPECT_FALSE(Build().view.fromCamera);
     auto& camera = engine.scene().CreateObject("Camera");
     camera.transform().SetPosition({1, 2, 3});
-    camera.AddComponent<Camera>().fieldOfView = 40.0f;
+    camera.Add<Camera>().fieldOfView = 40.0f;
     const RenderFrame& frame = Build();
     EXPECT_TRUE(frame.view.fromCamera);
     EXPECT_EQ(frame.view.position, glm::vec3(1, 2, 3));
     EXPECT_EQ(frame.view.projection,
-              camera.GetComponent<Camera>()->ProjectionMatrix(540.0f / 960.0f));
+              camera.FindComponent<Camera>()->ProjectionMatrix(540.0f / 960.0f));
 }
 
 // The scene's camera hands its view to the animation step after each frame's late updates,
@@ -202,18 +202,18 @@ TEST_F(FrameBuilderTest, TheScenesCameraGivesTheViewAndItsAbsenceADefaultOne) {
 TEST_F(FrameBuilderTest, TheCameraGivesTheAnimationStepItsView) {
     auto& animation = engine.scene().System<AnimationSystem>();
     auto& camera = engine.scene().CreateObject("Camera");  // at the origin, looking +z
-    camera.AddComponent<Camera>();
+    camera.Add<Camera>();
     engine.Step();
     ASSERT_TRUE(animation.cullingView().has_value());
     EXPECT_TRUE(animation.cullingView()->Touches({0, 0, 10}, 0.5f));
     EXPECT_FALSE(animation.cullingView()->Touches({0, 0, -10}, 0.5f));
     EXPECT_FALSE(animation.cullingView()->Touches({50, 0, 10}, 0.5f));
-    camera.GetComponent<Camera>()->SetEnabled(false);
+    camera.FindComponent<Camera>()->SetEnabled(false);
     EXPECT_FALSE(animation.cullingView().has_value());
 }
 
 TEST_F(FrameBuilderTest, AnEnvironmentSetsTheLightAndCanDropTheGround) {
-    auto& environment = engine.scene().CreateObject("Light").AddComponent<Environment>();
+    auto& environment = engine.scene().CreateObject("Light").Add<Environment>();
     environment.lighting.drawGround = false;
     environment.lighting.fogEnd = 77.0f;
     const RenderFrame& frame = Build();
@@ -225,7 +225,7 @@ TEST_F(FrameBuilderTest, ShadowsLieOnTheirGroundUnderTheObject) {
     auto& object = engine.scene().CreateObject("Soldier");
     object.transform().SetPosition({1, 5, 2});
     object.transform().SetLocalScale(glm::vec3(2.0f));
-    object.AddComponent<BlobShadow>().radius = 0.5f;
+    object.Add<BlobShadow>().radius = 0.5f;
     const RenderFrame& frame = Build();
     ASSERT_EQ(frame.shadows.size(), 1u);
     EXPECT_EQ(frame.shadows[0].position, glm::vec3(1, 0.02f, 2));

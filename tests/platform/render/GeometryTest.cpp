@@ -90,7 +90,7 @@ TEST(Mesh, RecalculatedNormalsFaceAwayFromTheWinding) {
 
 TEST(MeshRenderer, BakedMeshIsTheDrawnShapeInTheObjectsSpace) {
     Engine engine;
-    auto& renderer = engine.scene().CreateObject("Wall").AddComponent<MeshRenderer>();
+    auto& renderer = engine.scene().CreateObject("Wall").Add<MeshRenderer>();
     renderer.mesh = MeshKind::Box;
     renderer.size = {4, 2, 1};
     renderer.offset = {0, 1, 0};
@@ -107,7 +107,7 @@ TEST(MeshRenderer, BakedMeshIsTheDrawnShapeInTheObjectsSpace) {
 TEST(Camera, ScreenPointsFollowTheCamerasAxes) {
     Engine engine;
     auto& object = engine.scene().CreateObject("Camera");
-    auto& camera = object.AddComponent<Camera>();
+    auto& camera = object.Add<Camera>();
     object.transform().SetPosition({0, 0, -10});
     const auto ahead = camera.WorldToScreenPoint({0, 0, 0}, 540, 960);
     ASSERT_TRUE(ahead.has_value());

@@ -51,7 +51,7 @@ TEST_F(TraceTest, EveryLineLeadsWithFrameTimeAndEventThenItsFields) {
     trace.Enable(engine, out);
     EXPECT_TRUE(Trace::IsOn());
     TraceEvent("state", {{"state", "MENU"}});  // before the first frame
-    engine.scene().CreateObject("E").AddComponent<Emitter>();
+    engine.scene().CreateObject("E").Add<Emitter>();
     engine.Step();
     engine.Step();
     const auto lines = Lines(out.str());

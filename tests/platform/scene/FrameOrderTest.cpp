@@ -64,7 +64,7 @@ TEST_F(SceneTest, OneFrameRunsItsPhasesInTheFixedOrder) {
 }
 
 TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdateAndLateComersStartNextFrame) {
-    auto& spawner = scene.CreateObject("S").AddComponent<Spawner>();
+    auto& spawner = scene.CreateObject("S").Add<Spawner>();
     spawner.onFirstUpdate = [&] { Add(scene.CreateObject("Late"), "late"); };
     engine.Step();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"late.create", "late.enable"}));
@@ -81,7 +81,7 @@ TEST_F(SceneTest, InactiveObjectsAreCreatedWhenFirstSwitchedOnAndToggleEnableDis
     auto& child = scene.CreateObject("C", &parent.transform());
     auto& recorder = Add(child, "c");
     EXPECT_TRUE(Journal().empty());
-    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(child.IsActiveInTree());
     engine.Step();
     EXPECT_EQ(recorder.updates, 0);
 
@@ -101,7 +101,7 @@ TEST_F(SceneTest, InactiveObjectsAreCreatedWhenFirstSwitchedOnAndToggleEnableDis
 
 TEST_F(SceneTest, AnEscapingExceptionIsLoggedWithThePathAndTheFrameGoesOn) {
     auto& root = scene.CreateObject("Root");
-    scene.CreateObject("Bad", &root.transform()).AddComponent<Faulty>();
+    scene.CreateObject("Bad", &root.transform()).Add<Faulty>();
     auto& after = Add(scene.CreateObject("After"), "after");
     engine.Step();
     EXPECT_EQ(after.updates, 1);

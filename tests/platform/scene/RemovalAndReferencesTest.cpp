@@ -16,7 +16,7 @@ public:
 
 protected:
     void OnUpdate() override {
-        scene().RemoveNow(gameObject());
+        scene().RemoveNow(object());
         afterwards = 1;  // memory stays valid until the end of the frame
     }
 };
@@ -72,7 +72,7 @@ TEST_F(SceneTest, ReachingThroughAnAbsentReferenceNamesWhatIsMissing) {
 
 TEST_F(SceneTest, AComponentMayRemoveItsOwnObjectAtOnceInsideItsPhase) {
     auto& object = scene.CreateObject("Self");
-    Ref<SelfRemover> ref = MakeRef(object.AddComponent<SelfRemover>());
+    Ref<SelfRemover> ref = MakeRef(object.Add<SelfRemover>());
     SelfRemover* raw = ref.Get();
     engine.Step();
     EXPECT_FALSE(ref.IsPresent());
@@ -84,12 +84,12 @@ TEST_F(SceneTest, DetachingAChildDropsItFromTheParentAtOnce) {
     for (int i = 0; i < 5; ++i) {
         scene.CreateObject("Chunk" + std::to_string(i), &road.transform());
     }
-    while (road.transform().childCount() > 0) {
-        auto& first = road.transform().GetChild(0).gameObject();
+    while (road.transform().ChildCount() > 0) {
+        auto& first = road.transform().GetChild(0).object();
         first.transform().DetachFromParent();
         scene.Remove(first);
     }
-    EXPECT_EQ(road.transform().childCount(), 0);
+    EXPECT_EQ(road.transform().ChildCount(), 0);
     EXPECT_EQ(scene.ObjectCount(), 6u);
     engine.Step();
     EXPECT_EQ(scene.ObjectCount(), 1u);

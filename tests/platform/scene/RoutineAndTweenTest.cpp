@@ -150,7 +150,7 @@ TEST_F(SceneTest, TweensCancelledAndStartedAgainKeepEachObjectsCountRight) {
     EXPECT_EQ(chained, 1);
     EXPECT_EQ(a.transform().localPosition(), glm::vec3(9, 0, 0));
     EXPECT_EQ(b.transform().localPosition(), glm::vec3(0, 1, 0));
-    EXPECT_NEAR(b.transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_NEAR(b.transform().worldEuler().y, 90.0f, 1e-3f);
     EXPECT_EQ(scene.tweens().CountFor(a) + scene.tweens().CountFor(b), 0);
     EXPECT_EQ(scene.tweens().Count(), 0u);
     // An object removed with tweens on it takes them along; others are untouched.
@@ -164,10 +164,10 @@ TEST_F(SceneTest, TweensCancelledAndStartedAgainKeepEachObjectsCountRight) {
 
 TEST_F(SceneTest, RotateTweenTurnsToTheEulerAngles) {
     auto& wall = scene.CreateObject("Wall");
-    wall.transform().SetEulerAngles({0, 30, 0});
+    wall.transform().SetWorldEuler({0, 30, 0});
     scene.tweens().Rotate(wall.transform(), {90, 30, 0}, 0.5f);
     engine.StepFrames(31);
-    const glm::vec3 e = wall.transform().eulerAngles();
+    const glm::vec3 e = wall.transform().worldEuler();
     EXPECT_NEAR(e.x, 90.0f, 0.05f);
 }
 

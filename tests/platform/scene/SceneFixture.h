@@ -40,7 +40,7 @@ protected:
         ++updates;
         Note("update");
     }
-    void OnLateUpdate() override { Note("late"); }
+    void OnAfterUpdate() override { Note("late"); }
     void OnDisable() override { Note("disable"); }
     void OnRemove() override { Note("remove"); }
 };

@@ -54,27 +54,27 @@ TEST_F(SceneTest, CopiesGetFreshIdentityAndInnerReferencesPointIntoEachCopy) {
         EXPECT_EQ(copy->transform().localPosition(),
                   glm::vec3(1, 0, 2));  // template's own placement
         EXPECT_EQ(copy->transform().position(), glm::vec3(1, 0, 102));
-        const auto recorders = copy->GetComponentsInChildren<Recorder>(true);
+        const auto recorders = copy->FindComponentsInTree<Recorder>(true);
         Recorder* soldier = recorders[0];
         ASSERT_EQ(soldier->label, "soldier");
-        EXPECT_EQ(soldier->buddy.Get(), &copy->transform().GetChild(0).gameObject());
+        EXPECT_EQ(soldier->buddy.Get(), &copy->transform().GetChild(0).object());
         EXPECT_EQ(soldier->buddyRecorder.Get(),
-                  copy->transform().GetChild(0).gameObject().GetComponent<Recorder>());
+                  copy->transform().GetChild(0).object().FindComponent<Recorder>());
         EXPECT_EQ(recorders[1]->buddy.Get(), &outside);
     }
-    EXPECT_NE(a.transform().GetChild(0).gameObject().GetComponent<Recorder>(),
-              b.transform().GetChild(0).gameObject().GetComponent<Recorder>());
+    EXPECT_NE(a.transform().GetChild(0).object().FindComponent<Recorder>(),
+              b.transform().GetChild(0).object().FindComponent<Recorder>());
     // The template itself never runs phases; the inactive gun of each copy is not created yet.
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "gun.create"), 0);
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "soldier.create"), 2);
-    EXPECT_TRUE(tmpl.root->GetComponent<Recorder>()->buddy.Get() == tmpl.gun);
+    EXPECT_TRUE(tmpl.root->FindComponent<Recorder>()->buddy.Get() == tmpl.gun);
 }
 
 TEST_F(SceneTest, InstantiateAtAWorldPoseUnderAParent) {
     auto& outside = scene.CreateObject("Outside");
     auto tmpl = MakeTemplate(engine, outside);
     auto& parent = scene.CreateObject("Parent");
-    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    parent.transform().SetLocalEuler({0, 90, 0});
     auto& copy =
         scene.Instantiate(*tmpl.root, {5, 0, 5}, glm::quat(1, 0, 0, 0), &parent.transform());
     EXPECT_NEAR(copy.transform().position().x, 5.0f, 1e-5f);

@@ -15,7 +15,7 @@ void ExpectNear(glm::vec3 a, glm::vec3 b) {
 TEST_F(SceneTest, WorldPoseComposesParentsRotationAndScale) {
     auto& parent = scene.CreateObject("Parent");
     parent.transform().SetLocalPosition({10, 0, 0});
-    parent.transform().SetLocalEulerAngles({0, 90, 0});  // +z turns to +x
+    parent.transform().SetLocalEuler({0, 90, 0});  // +z turns to +x
     parent.transform().SetLocalScale({2, 2, 2});
     auto& child = scene.CreateObject("Child", &parent.transform());
     child.transform().SetLocalPosition({0, 0, 1});
@@ -32,14 +32,14 @@ TEST_F(SceneTest, PointsRoundTripThroughDeepChains) {
         for (int level = 0; level < depth; ++level) {
             auto& object = scene.CreateObject("Level" + std::to_string(level), t);
             object.transform().SetLocalPosition({0.2f, 0.05f * level, -0.1f});
-            object.transform().SetLocalEulerAngles({10.0f, 20.0f * level, 5.0f});
+            object.transform().SetLocalEuler({10.0f, 20.0f * level, 5.0f});
             object.transform().SetLocalScale({1.0f, level % 2 == 0 ? 0.8f : 1.25f, 1.0f});
             t = &object.transform();
         }
         const glm::vec3 local{0.3f, -1.0f, 2.0f};
         SCOPED_TRACE(depth);
-        ExpectNear(t->InverseTransformPoint(t->TransformPoint(local)), local);
-        ExpectNear(t->TransformPoint(local), glm::vec3(t->localToWorld() * glm::vec4(local, 1)));
+        ExpectNear(t->ToLocal(t->ToWorld(local)), local);
+        ExpectNear(t->ToWorld(local), glm::vec3(t->localToWorld() * glm::vec4(local, 1)));
         scene.RemoveAllForLoad();
     }
 }
@@ -74,13 +74,13 @@ TEST_F(SceneTest, EulerAnglesRoundTripInDegrees) {
         {0, 0, 0}, {0, 180, 0}, {30, 45, 10}, {90, 0, 0}, {10, 270, 350}};
     auto& object = scene.CreateObject("O");
     for (glm::vec3 e : cases) {
-        object.transform().SetEulerAngles(e);
-        const glm::quat back = QuatFromEuler(object.transform().eulerAngles());
+        object.transform().SetWorldEuler(e);
+        const glm::quat back = QuatFromEuler(object.transform().worldEuler());
         EXPECT_NEAR(std::abs(glm::dot(back, QuatFromEuler(e))), 1.0f, 1e-4f)
             << e.x << " " << e.y << " " << e.z;
     }
-    object.transform().SetEulerAngles({5, 0, 3});
-    object.transform().SetEulerAngles(object.transform().eulerAngles() + glm::vec3(0, 180, 0));
+    object.transform().SetWorldEuler({5, 0, 3});
+    object.transform().SetWorldEuler(object.transform().worldEuler() + glm::vec3(0, 180, 0));
     ExpectNear(object.transform().forward(),
                glm::normalize(QuatFromEuler({5, 180, 3}) * glm::vec3(0, 0, 1)));
 }
