@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/anim/Anim.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

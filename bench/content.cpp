@@ -4,7 +4,7 @@
 
 #include "app/Components.h"
 #include "platform/content/ContentResources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

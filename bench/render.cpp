@@ -4,7 +4,7 @@
 
 #include "platform/render/DemoScene.h"
 #include "platform/render/FrameBuilder.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

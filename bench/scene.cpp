@@ -1,7 +1,7 @@
 // Frame cost of many components and the cost of copying and removing templates.
 #include <benchmark/benchmark.h>
 
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

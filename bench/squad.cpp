@@ -28,7 +28,7 @@
 #include "game/squad/Squad.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

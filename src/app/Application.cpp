@@ -16,12 +16,12 @@
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/SceneList.h"
-#include "platform/device/Window.h"
+#include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
-#include "platform/render/ScreenInfo.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/InputActions.h"
-#include "platform/runtime/Trace.h"
+#include "platform/device/ScreenInfo.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputActions.h"
+#include "platform/engine/Trace.h"
 
 namespace fs = std::filesystem;
 

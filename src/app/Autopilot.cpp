@@ -7,7 +7,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/squad/SoldierExt.h"
 #include "game/squad/Squad.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/squad/EFormationType.h"
-#include "platform/runtime/InputActions.h"
+#include "platform/engine/InputActions.h"
 
 namespace app {
 namespace {

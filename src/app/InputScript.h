@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/InputActions.h"
+#include "platform/engine/InputActions.h"
 
 namespace app {
 

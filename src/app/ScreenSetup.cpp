@@ -1,7 +1,7 @@
 #include "app/ScreenSetup.h"
 
 #include "platform/device/SafeAreaSetting.h"
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/ScreenInfo.h"
 
 namespace app {
 

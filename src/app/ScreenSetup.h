@@ -3,7 +3,7 @@
 // creation): the window's or the screenshot's size, and the safe area that
 // SQUADRUSH_SAFE_AREA asks for on a desktop.
 
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #include "app/Screenshot.h"
 
-#include "platform/device/Window.h"
+#include "platform/device/glfw/Window.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Image.h"
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/ScreenInfo.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/OffscreenTarget.h"
 

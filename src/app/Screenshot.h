@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 

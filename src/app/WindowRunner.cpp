@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/device/Window.h"
+#include "platform/device/glfw/Window.h"
 #include "platform/render/FrameBuilder.h"
-#include "platform/render/PointerState.h"
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/PointerState.h"
+#include "platform/device/ScreenInfo.h"
 #include "platform/render/gl/GlRenderer.h"
 
 namespace app {

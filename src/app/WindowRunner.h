@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/InputActions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputActions.h"
 
 namespace app {
 

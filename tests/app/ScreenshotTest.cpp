@@ -10,7 +10,7 @@
 
 #include "app/Screenshot.h"
 #include "app/SquadrushRun.h"
-#include "platform/device/Window.h"
+#include "platform/device/glfw/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/FrameBuilder.h"
@@ -20,7 +20,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/OffscreenTarget.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/squad/Squad.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/Resources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace game_test {
 

@@ -19,7 +19,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Trace.h"
 
 namespace game_test {
 

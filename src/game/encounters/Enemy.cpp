@@ -7,7 +7,7 @@
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Trace.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 

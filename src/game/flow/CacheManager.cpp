@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/content/Preferences.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 
 namespace game {
 namespace {

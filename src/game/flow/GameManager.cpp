@@ -5,8 +5,8 @@
 #include "game/level/RoadManager.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/level/GroupSpawner.h"
 
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/level/FinishChunk.h"
 #include "platform/content/Resources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

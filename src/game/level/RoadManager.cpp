@@ -1,8 +1,8 @@
 #include "game/level/RoadManager.h"
 
 #include "platform/content/Resources.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/squad/Gun.h"
 #include "game/squad/Nearest.h"
 #include "game/squad/Squad.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Trace.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

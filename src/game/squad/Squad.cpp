@@ -9,8 +9,8 @@
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Trace.h"
 
 namespace game {
 namespace {

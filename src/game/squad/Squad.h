@@ -21,7 +21,7 @@
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
 #include "platform/render/TextMesh.h"
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Fields.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/content/Preferences.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace TarskGameKit {
 namespace {

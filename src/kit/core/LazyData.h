@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "kit/core/References.h"
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace TarskGameKit {
 

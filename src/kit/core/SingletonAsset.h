@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/content/Resources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 
 namespace TarskGameKit {

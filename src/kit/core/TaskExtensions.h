@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace TarskGameKit {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/content/AtomicFile.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace fs = std::filesystem;
 

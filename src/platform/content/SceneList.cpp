@@ -2,7 +2,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace platform {
 

@@ -1,9 +1,12 @@
 #pragma once
-// platform/device: the machine the game runs on, through GLFW.
+// platform/device: the machine the game runs on.
 //
-//   Window           a window with an OpenGL 3.3 core context; feeds PointerState and
-//                    ScreenInfo (platform/render) every frame
-//   SafeAreaSetting  the safe area a desktop pretends to have
+//   ScreenInfo       the screen's size and safe area (an engine service)
+//   PointerState     the primary pointer: held, went down or up this frame, position
+//   SafeAreaSetting  the safe area a desktop pretends to have (SQUADRUSH_SAFE_AREA)
+//   glfw/Window      a window with an OpenGL 3.3 core context; feeds PointerState and
+//                    ScreenInfo every frame (only the executable links it)
 
+#include "platform/device/PointerState.h"
 #include "platform/device/SafeAreaSetting.h"
-#include "platform/device/Window.h"
+#include "platform/device/ScreenInfo.h"

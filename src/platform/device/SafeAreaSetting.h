@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/ScreenInfo.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include "platform/content/Resources.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsSettings.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimationSystem.h"
-#include "platform/render/ScreenInfo.h"
-#include "platform/runtime/Engine.h"
+#include "platform/device/ScreenInfo.h"
+#include "platform/engine/Engine.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

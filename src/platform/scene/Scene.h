@@ -23,11 +23,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Random.h"
-#include "platform/runtime/Routine.h"
-#include "platform/runtime/Time.h"
-#include "platform/runtime/Tweens.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Routine.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Tweens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/PhaseList.h"
 #include "platform/scene/SceneObject.h"

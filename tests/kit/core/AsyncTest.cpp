@@ -9,7 +9,7 @@
 
 #include "kit/core/LazyData.h"
 #include "kit/core/TaskExtensions.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace TarskGameKit;
 using platform::NextFrame;

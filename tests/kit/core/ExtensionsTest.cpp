@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/core/Kit.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace TarskGameKit;
 

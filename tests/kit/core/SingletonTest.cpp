@@ -12,7 +12,7 @@
 #include "kit/core/SingletonBehaviour.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/Resources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace TarskGameKit;
 using platform::Engine;

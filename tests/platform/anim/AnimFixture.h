@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/anim/Anim.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace anim_test {
 

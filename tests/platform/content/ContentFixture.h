@@ -13,7 +13,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace content_test {
 

@@ -8,7 +8,7 @@
 #include "ContentFixture.h"
 #include "platform/content/AtomicFile.h"
 #include "platform/content/Preferences.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using content_test::TempFolder;

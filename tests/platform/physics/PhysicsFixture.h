@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace physics_test {
 

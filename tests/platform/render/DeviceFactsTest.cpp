@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/render/Image.h"
-#include "platform/render/PointerState.h"
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/PointerState.h"
+#include "platform/device/ScreenInfo.h"
 
 namespace platform {
 namespace {

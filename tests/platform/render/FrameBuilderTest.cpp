@@ -6,7 +6,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/render/DemoScene.h"
 #include "platform/render/Render.h"
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace platform {
 namespace {

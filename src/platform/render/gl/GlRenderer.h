@@ -10,7 +10,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/gl/ShaderSources.h"
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform::gl {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/Random.h"
+#include "platform/base/Random.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Trace.h"
 
 #include <cmath>
 
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/runtime/Tweens.h"
+#include "platform/scene/Tweens.h"
 
 #include <algorithm>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {

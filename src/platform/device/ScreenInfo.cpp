@@ -1,4 +1,4 @@
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/ScreenInfo.h"
 
 #include <algorithm>
 #include <charconv>

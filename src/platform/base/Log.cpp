@@ -1,4 +1,4 @@
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

@@ -1,9 +1,9 @@
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {

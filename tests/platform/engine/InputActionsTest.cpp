@@ -1,9 +1,9 @@
 // Input actions reach their handlers; unhandled ones warn once; failures are logged.
-#include "platform/runtime/InputActions.h"
+#include "platform/engine/InputActions.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 

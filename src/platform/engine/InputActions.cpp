@@ -1,8 +1,8 @@
-#include "platform/runtime/InputActions.h"
+#include "platform/engine/InputActions.h"
 
 #include <charconv>
 
-#include "platform/runtime/Log.h"
+#include "platform/base/Log.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/PointerState.h"
-#include "platform/render/ScreenInfo.h"
+#include "platform/device/PointerState.h"
+#include "platform/device/ScreenInfo.h"
 
 struct GLFWwindow;
 

@@ -1,11 +1,11 @@
 // The trace: JSON lines with frame, game time and event; ticks, log lines and reloads.
-#include "platform/runtime/Trace.h"
+#include "platform/engine/Trace.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 using namespace platform;
 

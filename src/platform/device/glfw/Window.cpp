@@ -1,4 +1,4 @@
-#include "platform/device/Window.h"
+#include "platform/device/glfw/Window.h"
 
 #include <utility>
 

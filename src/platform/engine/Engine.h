@@ -11,9 +11,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/runtime/Log.h"
-#include "platform/runtime/Random.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {

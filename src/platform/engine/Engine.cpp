@@ -1,4 +1,4 @@
-#include "platform/runtime/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <stdexcept>
 
