@@ -1,27 +1,21 @@
 #include "app/Application.h"
 
-#include <cmath>
 #include <iostream>
+#include <memory>
 
-#include "app/Autopilot.h"
 #include "app/Components.h"
-#include "app/GameActions.h"
+#include "app/GameRun.h"
 #include "app/InputScript.h"
-#include "app/ScreenSetup.h"
-#include "app/Screenshot.h"
 #include "app/WindowRunner.h"
-#include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
 #include "platform/device/glfw/Window.h"
-#include "platform/render/Image.h"
-#include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/InputActions.h"
-#include "platform/engine/Trace.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -90,18 +84,6 @@ std::optional<fs::path> Application::ContentFolder() {
     return std::nullopt;
 }
 
-long Application::FramesToRun() const {
-    if (line_.frames) {
-        return *line_.frames;
-    }
-    // Without a limit a scripted run lasts kDefaultSeconds; the autopilot stops at the level's
-    // end, within kAutopilotSeconds.
-    const double seconds =
-        line_.seconds.value_or(line_.inputFile ? kDefaultSeconds : kAutopilotSeconds);
-    // The last frame ends at or just after `seconds`; the margin keeps 2 s at 120 frames.
-    return static_cast<long>(std::ceil(seconds / platform::Time::kFixedStep - 1e-6));
-}
-
 int Application::RunGame(bool inWindow) {
     std::vector<platform::InputAction> script;
     if (line_.inputFile) {
@@ -116,119 +98,32 @@ int Application::RunGame(bool inWindow) {
     if (!content) {
         return 2;
     }
-
-    platform::Engine engine(line_.seed.value_or(1));
-    auto& trace = engine.Service<platform::Trace>();
-    if (line_.trace) {
-        trace.Enable(engine, out_);
+    // The run outlives this call in the browser, whose frames come after main has returned.
+    auto run = std::make_unique<GameRun>(line_, *content, std::move(script), out_, err_);
+    if (const int code = run->Start(inWindow)) {
+        return code;
     }
-    std::optional<fs::path> prefsFile;
-    if (line_.prefsFile) {
-        prefsFile = *line_.prefsFile;
-    } else {
-        prefsFile = platform::DefaultPreferencesFile();
+    if (!inWindow) {
+        while (run->HeadlessFrame()) {
+        }
+        return run->Finish();
     }
-    auto& prefs = prefsFile ? engine.InstallService(std::make_shared<platform::Preferences>(
-                                  prefsFile->string(), &engine.log()))
-                            : engine.InstallService(std::make_shared<platform::Preferences>());
-    if (!prefsFile) {
-        engine.log().Warning("no user data folder (HOME is not set): progress is not saved");
-    }
-    auto& registry = engine.Service<platform::ComponentRegistry>();
-    RegisterAllComponents(registry);
-    auto resources =
-        std::make_shared<platform::ContentResources>(*content, registry, engine.templates());
-    engine.InstallService<platform::Resources>(resources);
-    platform::UseSceneFiles(engine, resources);
-    auto& input = engine.Service<platform::InputActions>();
-    BindGameActions(input);
-
-    try {
-        if (line_.screenshotFile) {
-            SetUpScreen(engine, ScreenshotRequest::kWidth, ScreenshotRequest::kHeight);
-        } else {
-            SetUpScreen(engine, platform::ScreenInfo::kDefaultWidth,
-                        platform::ScreenInfo::kDefaultHeight);
-        }
-    } catch (const platform::InsetsError& error) {
-        err_ << "squadrush: " << error.what() << "\n";
-        return 2;
-    }
-    try {
-        engine.LoadSceneNow(0);
-        ApplyStartLevel();
-        std::size_t next = 0;
-        const long frames = FramesToRun();
-        // Without a script the autopilot plays one level, to its end unless a limit is given.
-        std::optional<Autopilot> autopilot;
-        if (!line_.inputFile) {
-            autopilot.emplace();
-        }
-        const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
-        auto dispatchDue = [&] {
-            for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
-                platform::Trace::Emit("input",
-                                      {{"action", script[next].name}, {"args", script[next].args}});
-                input.Dispatch(script[next], engine.log());
-            }
-        };
-        if (inWindow) {
-            // The player plays: no autopilot, real time until the window closes.
-            autopilot.reset();
-            err_ << "squadrush: " << kKeyHelp << "\n";
-            RunWindow(engine,
-                      {(*content / "sprites").string(), dispatchDue, [&] { trace.AfterFrame(); }});
-        }
-        for (long frame = 0; !inWindow && frame < frames; ++frame) {
-            if (autopilot) {
-                autopilot->BeforeFrame(engine);
-                if (untilTheEnd && autopilot->Finished()) {
-                    break;
-                }
-            }
-            dispatchDue();
-            engine.Step();
-            trace.AfterFrame();
-        }
-        if (line_.screenshotFile) {
-            try {
-                TakeScreenshot(
-                    engine, {*line_.screenshotFile, 1080, 1920, (*content / "sprites").string()});
-            } catch (const platform::ImageError& error) {
-                err_ << "squadrush: --screenshot: " << error.what() << "\n";
-                return 2;
-            }
-        }
-        if (autopilot) {
-            // stdout stays pure JSON lines with --trace.
-            (line_.trace ? err_ : out_) << autopilot->Summary(engine) << "\n";
-        }
-    } catch (const platform::ContentError& error) {
-        err_ << "squadrush: " << error.what() << "\n";
-        return 2;
-    } catch (const std::exception& error) {
-        err_ << "squadrush: stopped: " << error.what() << "\n";
-        return 1;
-    }
-    try {
-        prefs.Save();
-    } catch (const std::exception& error) {
-        err_ << "squadrush: " << error.what() << "\n";
-        return 1;
-    }
+    err_ << "squadrush: " << kKeyHelp << "\n";
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(std::move(run));  // returns at once; the browser calls the frames
     return 0;
-}
-
-void Application::ApplyStartLevel() const {
-    if (!line_.level) {
-        return;
+#else
+    WindowRun window;
+    window.spriteDirectory = run->spriteDirectory();
+    window.beforeStep = [&] { run->BeforeStep(); };
+    window.afterStep = [&] { run->AfterStep(); };
+    try {
+        RunWindow(run->engine(), window);
+    } catch (const std::exception& error) {
+        run->Fail(error);
     }
-    // The first road is built from this level instead of the stored one; going on to the next
-    // level still advances the stored level, as it does for a debug level.
-    if (game::GameManager* manager = game::GameManager::Instance()) {
-        manager->Debug = true;
-        manager->DebugLevel = *line_.level;
-    }
+    return run->Finish();
+#endif
 }
 
 int Application::RunGenerateLevel() {

@@ -39,12 +39,9 @@ private:
     int RunGame(bool inWindow);
     // Refills the level sequence whose levelNumber is --generate-level and saves it.
     int RunGenerateLevel();
-    // --level N: the first scene builds level N.
-    void ApplyStartLevel() const;
     // The content folder: --content, else the source tree's, else the one next to the
     // executable; nullopt (with a message on err) when there is none.
     std::optional<std::filesystem::path> ContentFolder();
-    long FramesToRun() const;
 
     CommandLine line_;
     std::ostream& out_;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/base/NumberText.h"
 
 namespace app {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 constexpr std::array kFormations = {"SQUARE", "SQUARE_LEFT", "SQUARE_RIGHT", "TRIANGLE", "SPLIT"};
 
 bool ParseDouble(const std::string& text, double& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && std::isfinite(value);
+    return platform::ParseNumber(text, value);
 }
 
 // The problem with the arguments of `name`, or "" when they fit.

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
-#include "platform/device/glfw/Window.h"
-#include "platform/render/FrameBuilder.h"
 #include "platform/device/PointerState.h"
 #include "platform/device/ScreenInfo.h"
-#include "platform/render/gl/GlRenderer.h"
 
 namespace app {
 
@@ -32,43 +30,65 @@ std::optional<platform::InputAction> KeyAction(const std::string& key) {
     return std::nullopt;
 }
 
-void RunWindow(platform::Engine& engine, const WindowRun& run) {
-    auto& screen = engine.Service<platform::ScreenInfo>();
-    auto& pointer = engine.Service<platform::PointerState>();
-    platform::Window window;
-    platform::gl::GlRenderer renderer({run.spriteDirectory,
-                                       std::string(platform::GlyphAtlas::kDefaultFont),
-                                       platform::gl::ShaderDialect::Desktop, &engine.log()});
-    platform::FrameBuilder builder(&renderer.atlas());
+WindowLoop::WindowLoop(platform::Engine& engine, WindowRun run)
+    : engine_(engine),
+      run_(std::move(run)),
+      renderer_({run_.spriteDirectory, run_.fontPath, kShaderDialect, &engine.log()}),
+      builder_(&renderer_.atlas()),
+      last_(Clock::now()) {}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!window.ShouldClose()) {
-        window.PollEvents(pointer, screen);
-        for (const std::string& key : window.TakeKeyPresses()) {
-            if (auto action = KeyAction(key)) {
-                action->time = engine.time().time;
-                engine.Service<platform::InputActions>().Dispatch(*action, engine.log());
-            }
+bool WindowLoop::Frame() {
+    if (window_.ShouldClose()) {
+        return false;
+    }
+    auto& screen = engine_.Service<platform::ScreenInfo>();
+    auto& pointer = engine_.Service<platform::PointerState>();
+    window_.PollEvents(pointer, screen);
+    const auto now = Clock::now();
+    // A long stall (a dragged window, a debugger, a hidden browser tab) counts as a tenth of a
+    // second, so the game never leaps ahead.
+    float delta = std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, 0.1f);
+    last_ = now;
+    int steps = 1;
+    if (run_.fixedSteps) {
+        owed_ += delta;
+        steps = std::min(static_cast<int>(owed_ / platform::Time::kFixedStep), kMaxStepsPerFrame);
+        owed_ = steps == kMaxStepsPerFrame ? 0.0f : owed_ - steps * platform::Time::kFixedStep;
+        delta = platform::Time::kFixedStep;
+    }
+    // Pointer input waits for a frame that steps, so that no step misses a press or release.
+    if (run_.pointerInput && steps > 0) {
+        run_.pointerInput(pointer);
+    }
+    for (const std::string& key : window_.TakeKeyPresses()) {
+        if (auto action = KeyAction(key)) {
+            action->time = engine_.time().time;
+            engine_.Service<platform::InputActions>().Dispatch(*action, engine_.log());
         }
-        const auto now = Clock::now();
-        // A long stall (a dragged window, a debugger) counts as a tenth of a second, so the
-        // game never leaps ahead.
-        const float delta =
-            std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
-        last = now;
-        if (run.beforeStep) {
-            run.beforeStep();
+    }
+    for (int step = 0; step < steps; ++step) {
+        if (step > 0) {
+            pointer.BeginFrame();  // a press or release counts in one step only
         }
-        engine.Step(delta);
-        if (run.afterStep) {
-            run.afterStep();
+        if (run_.beforeStep) {
+            run_.beforeStep();
         }
-        const glm::ivec2 size = window.FramebufferSize();
-        if (size.x > 0 && size.y > 0) {
-            renderer.Draw(builder.Build(engine.scene(), size.x, size.y), size.x, size.y);
+        engine_.Step(delta);
+        if (run_.afterStep) {
+            run_.afterStep();
         }
-        window.SwapBuffers();
+    }
+    const glm::ivec2 size = window_.FramebufferSize();
+    if (size.x > 0 && size.y > 0) {
+        renderer_.Draw(builder_.Build(engine_.scene(), size.x, size.y), size.x, size.y);
+    }
+    window_.SwapBuffers();
+    return true;
+}
+
+void RunWindow(platform::Engine& engine, const WindowRun& run) {
+    WindowLoop loop(engine, run);
+    while (loop.Frame()) {
     }
 }
 

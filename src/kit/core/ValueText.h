@@ -10,7 +10,6 @@
 //
 // An object's own text is its ToString() member, its operator<<, or its run-time type name.
 
-#include <charconv>
 #include <concepts>
 #include <ostream>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include <typeinfo>
 
 #include "kit/core/References.h"
+#include "platform/base/NumberText.h"
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/Ref.h"
 
@@ -51,9 +51,7 @@ std::string ObjectText(const V& object) {
 
 template <typename F>
 std::string FloatText(F value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("NaN");
+    return platform::ShortestText(value);
 }
 
 }  // namespace detail

@@ -7,7 +7,7 @@
 namespace platform {
 
 void AnimationSystem::Register(Animator& animator) {
-    if (std::ranges::find(animators_, &animator) == animators_.end()) {
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) {
         animators_.push_back(&animator);
     }
 }
@@ -15,7 +15,7 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::Unregister(Animator& animator) {
     if (walking_) {
         // A follower switched an animator off mid-walk: leave a hole, closed after the walk.
-        std::ranges::replace(animators_, &animator, nullptr);
+        std::replace(animators_.begin(), animators_.end(), &animator, static_cast<Animator*>(nullptr));
     } else {
         std::erase(animators_, &animator);
     }

@@ -186,7 +186,7 @@ void Animator::FollowState() {
     }
     const Clip* next = FindClip(clipSet, wanted);
     if (next == nullptr) {
-        if (std::ranges::find(warnedStates_, wanted) == warnedStates_.end()) {
+        if (std::find(warnedStates_.begin(), warnedStates_.end(), wanted) == warnedStates_.end()) {
             warnedStates_.push_back(wanted);
             scene().log().Warning("Animator on '" + object().Path() + "': the " +
                                   std::string(EnumName(clipSet).value_or("?")) +

@@ -77,7 +77,7 @@ HumanoidRig HumanoidRig::Find(SceneObject& character) {
 }
 
 bool HumanoidRig::complete() const {
-    return std::ranges::all_of(bones_, [](const Transform* t) { return t != nullptr; });
+    return std::all_of(bones_.begin(), bones_.end(), [](const Transform* t) { return t != nullptr; });
 }
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -47,6 +50,17 @@ private:
     bool kept_ = false;
 };
 
+// A temporary name no other writer uses. Process ids do not tell writers apart everywhere (in
+// the browser every module has the same one), so the name carries random bits, and O_EXCL
+// refuses a name that is taken all the same.
+std::string TempSuffix() {
+    static std::random_device device;
+    static std::mt19937_64 bits(device() ^ (std::uint64_t{device()} << 32));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits()));
+    return text;
+}
+
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view contents) {
@@ -57,9 +71,15 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     if (made) {
         Fail(file, "cannot create " + folder.string(), made.value());
     }
-    const std::filesystem::path temp =
-        file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = file.string() + ".tmp-" + TempSuffix();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno != EEXIST || attempt == 7)) {
+            break;
+        }
+    }
     if (fd < 0) {
         Fail(file, "cannot create " + temp.string(), errno);
     }

@@ -1,9 +1,9 @@
 #include "platform/content/FieldWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/base/NumberText.h"
 #include "platform/content/ContentError.h"
 #include "platform/scene/SceneObject.h"
 
@@ -96,13 +96,7 @@ Json FloatJson(float value) {
     if (!std::isfinite(value)) {
         return nullptr;  // JSON has no infinities; the reader rejects the null
     }
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc{}) {
-        return static_cast<double>(value);
-    }
-    *end = '\0';
-    const double shortest = std::strtod(text, nullptr);
+    const double shortest = std::strtod(ShortestText(value).c_str(), nullptr);
     // Whole numbers stay integers in the file: 5 rather than 5.0.
     if (shortest == static_cast<double>(static_cast<std::int64_t>(shortest)) &&
         std::abs(shortest) < 1e15) {

@@ -121,7 +121,11 @@ std::int32_t Preferences::GetInt(const std::string& key) const {
 }
 
 void Preferences::SetInt(const std::string& key, std::int32_t value) {
-    values_[key] = value;
+    const auto [at, added] = values_.try_emplace(key, value);
+    if (added || at->second != value) {
+        at->second = value;
+        Changed();
+    }
 }
 
 bool Preferences::HasKey(const std::string& key) const {
@@ -129,7 +133,31 @@ bool Preferences::HasKey(const std::string& key) const {
 }
 
 void Preferences::DeleteKey(const std::string& key) {
-    values_.erase(key);
+    if (values_.erase(key) != 0) {
+        Changed();
+    }
+}
+
+void Preferences::SaveOnEveryChange(std::function<void()> afterSave) {
+    saveOnChange_ = true;
+    afterSave_ = std::move(afterSave);
+}
+
+void Preferences::Changed() {
+    if (!saveOnChange_ || !file_) {
+        return;
+    }
+    try {
+        Save();
+    } catch (const std::exception& error) {
+        if (log_ != nullptr) {
+            log_->Error(error.what());
+        }
+        return;
+    }
+    if (afterSave_) {
+        afterSave_();
+    }
 }
 
 void Preferences::Save() {

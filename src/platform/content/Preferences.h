@@ -7,9 +7,13 @@
 //
 // Reached as Engine::Current().Service<Preferences>(); the app installs one bound to its file.
 // A default-made store has no file: it keeps values in memory and Save does nothing.
+//
+// SaveOnEveryChange is for a game that may end at any moment without a last save (a browser
+// tab closed or reloaded): from then on each change is saved at once.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +36,11 @@ public:
     // the old file as it was; also when a file that could not be read or moved aside is in the
     // way, so that it is never overwritten.
     void Save();
+    // From now on SetInt and DeleteKey save at once when they change what is stored, then call
+    // `afterSave` (which copies the file on to the browser's persistent storage). A failed save
+    // is logged as an error instead of thrown, the value stays set, and the next change tries
+    // again.
+    void SaveOnEveryChange(std::function<void()> afterSave = {});
 
     const std::optional<std::string>& file() const { return file_; }
     // Where a damaged file was moved to, if one was.
@@ -41,12 +50,15 @@ private:
     void Load();
     void MoveAside(const std::string& problem);
     void Warn(const std::string& text) const;
+    void Changed();
 
     std::optional<std::string> file_;
     std::map<std::string, std::int32_t> values_;
     Log* log_ = nullptr;
     std::optional<std::string> damagedCopy_;
     std::optional<std::string> saveBlocked_;  // why Save must not replace the file
+    bool saveOnChange_ = false;
+    std::function<void()> afterSave_;
 };
 
 // The default file: $XDG_DATA_HOME/squadrush/prefs.json, else

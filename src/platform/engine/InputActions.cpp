@@ -1,8 +1,7 @@
 #include "platform/engine/InputActions.h"
 
-#include <charconv>
-
 #include "platform/base/Log.h"
+#include "platform/base/NumberText.h"
 
 namespace platform {
 
@@ -12,8 +11,7 @@ float InputAction::Number(std::size_t index) const {
     }
     float value = 0.0f;
     const std::string& text = args[index];
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() ? value : 0.0f;
+    return ParseNumber(text, value) ? value : 0.0f;
 }
 
 void InputActions::Bind(const std::string& name, Handler handler) {

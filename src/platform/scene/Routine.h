@@ -9,7 +9,6 @@
 // object and ends with it. Seconds are game seconds (scaled by the time scale). Continuations
 // always run on the main thread, inside the scheduler's tick or inside StartRoutine.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -19,6 +18,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/scene/Coroutine.h"
 
 namespace platform {
 

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/CacheLine.h"

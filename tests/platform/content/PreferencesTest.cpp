@@ -1,5 +1,6 @@
 // The file-backed preferences: absent reads 0, atomic saves, damaged files kept aside.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,42 @@ TEST_F(PreferencesTest, AFailedWriteThrowsNamingTheFileAndLeavesNoTemporaryFile)
     prefs.SetInt("COINS", 1);
     EXPECT_THROW(prefs.Save(), std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST_F(PreferencesTest, ASaveLeavesAnotherWritersTemporaryFileAlone) {
+    // Another writer with the same process id (every browser module has the same one) is
+    // halfway through its own save.
+    const std::string other = file + ".tmp-" + std::to_string(::getpid());
+    std::ofstream(other) << "{\"COINS\": 7}";
+    WriteFileAtomically(file, "{\"COINS\": 5}\n");
+    EXPECT_EQ(ReadFile(other), "{\"COINS\": 7}");
+    EXPECT_EQ(ReadFile(file), "{\"COINS\": 5}\n");
+}
+
+TEST_F(PreferencesTest, SavingOnEveryChangeWritesEachChangeAtOnce) {
+    Preferences prefs(file, &log);
+    int saves = 0;
+    prefs.SaveOnEveryChange([&] { ++saves; });
+    prefs.SetInt("COINS", 100);
+    EXPECT_EQ(ReadFile(file), "{\n  \"COINS\": 100\n}\n");
+    prefs.SetInt("COINS", 100);  // unchanged: nothing to write
+    prefs.SetInt("LEVEL", 2);
+    EXPECT_EQ(Preferences(file, &log).GetInt("LEVEL"), 2);
+    prefs.DeleteKey("LEVEL");
+    prefs.DeleteKey("LEVEL");
+    EXPECT_FALSE(Preferences(file, &log).HasKey("LEVEL"));
+    EXPECT_EQ(saves, 3);
+}
+
+TEST_F(PreferencesTest, AFailedSaveOnChangeIsLoggedAndTheValueKept) {
+    std::filesystem::create_directories(file);  // a folder where the file should be
+    Preferences prefs(file, &log);
+    prefs.SaveOnEveryChange();
+    prefs.SetInt("COINS", 100);
+    EXPECT_EQ(prefs.GetInt("COINS"), 100);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back().level, LogLevel::Error);
+    EXPECT_NE(lines.lines.back().text.find(file), std::string::npos);
 }
 
 TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZero) {

@@ -31,15 +31,21 @@ bool StartGlfw() {
     return started;
 }
 
+#ifndef __EMSCRIPTEN__
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
+#endif
 
 }  // namespace
 
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     return Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+#endif
 }
 
 Window::Window(const WindowOptions& options) {
@@ -65,8 +71,11 @@ Window::Window(const WindowOptions& options) {
                           LastGlfwError());
     }
     glfwSetWindowUserPointer(handle_, this);
+#ifndef __EMSCRIPTEN__
+    // In the browser the page feeds the pointer (touch and mouse alike) instead.
     glfwSetMouseButtonCallback(handle_, OnMouseButton);
     glfwSetCursorPosCallback(handle_, OnCursor);
+#endif
     glfwSetKeyCallback(handle_, OnKey);
     glfwMakeContextCurrent(handle_);
     glfwSwapInterval(options.vsync ? 1 : 0);

@@ -1,0 +1,57 @@
+# The web build's dependencies under emcmake. The toolchain searches only emscripten's own
+# sysroot, and the system's /usr/include cannot be added beside it (glibc's headers would shadow
+# the sysroot's), so the header-only libraries Debian installs are staged into the build tree and
+# offered under the same target names the native build uses. GLFW and WebGL2 are emscripten's
+# own, switched on by link options; Bullet is built for wasm by scripts/bullet-wasm from
+# Debian's source package and found through SQUADRUSH_BULLET_WASM.
+set(SQUADRUSH_BULLET_WASM "" CACHE PATH "Bullet built for wasm (the folder scripts/bullet-wasm prints)")
+if(NOT EXISTS "${SQUADRUSH_BULLET_WASM}/lib/libBulletDynamics.a")
+  message(FATAL_ERROR "SQUADRUSH_BULLET_WASM: no Bullet for wasm in '${SQUADRUSH_BULLET_WASM}' "
+                      "(scripts/build web makes it with scripts/bullet-wasm)")
+endif()
+
+set(web_include ${CMAKE_BINARY_DIR}/web-include)
+foreach(dir glm nlohmann spdlog fmt stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup")
+  endif()
+  file(COPY /usr/include/${dir} DESTINATION ${web_include})
+endforeach()
+
+# Every file is built with exceptions (em++ leaves them off by default) and wasm tail calls,
+# which the routines' symmetric transfer between coroutines needs.
+# The coroutine shim (platform/scene/Coroutine.h) uses libc++'s experimental names on purpose.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
+
+function(sr_web_interface name)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${name} SYSTEM INTERFACE ${web_include})
+endfunction()
+sr_web_interface(glm::glm)
+sr_web_interface(nlohmann_json::nlohmann_json)
+sr_web_interface(spdlog::spdlog)
+# Debian's spdlog is set up for an external fmt: both are used header-only here.
+target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+add_library(PkgConfig::BULLET INTERFACE IMPORTED GLOBAL)
+target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE
+                           ${SQUADRUSH_BULLET_WASM}/include/bullet)
+target_link_libraries(PkgConfig::BULLET INTERFACE
+                      ${SQUADRUSH_BULLET_WASM}/lib/libBulletDynamics.a
+                      ${SQUADRUSH_BULLET_WASM}/lib/libBulletCollision.a
+                      ${SQUADRUSH_BULLET_WASM}/lib/libLinearMath.a)
+
+add_library(PkgConfig::GLFW INTERFACE IMPORTED GLOBAL)
+target_link_options(PkgConfig::GLFW INTERFACE -sUSE_GLFW=3)
+add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
+target_link_options(OpenGL::GL INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2
+                    -sMAX_WEBGL_VERSION=2)
+
+# GoogleTest from the sources Debian ships with libgtest-dev (its GTest:: targets), for the unit
+# tests under node.
+if(SQUADRUSH_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()

@@ -1,0 +1,71 @@
+#pragma once
+// GameRun: one game from its first scene to its end, with everything a frame needs owned here
+// (the engine and its services, the input script, the autopilot), so that a frame is one call:
+// a loop calls it headless or in a desktop window, the browser calls it once per animation
+// frame.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/CommandLine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputActions.h"
+
+namespace platform {
+class Preferences;
+class Trace;
+}  // namespace platform
+
+namespace app {
+
+class GameRun {
+public:
+    // Sets up the engine: seed, trace, preferences, components, content and input actions.
+    GameRun(const CommandLine& line, std::filesystem::path content,
+            std::vector<platform::InputAction> script, std::ostream& out, std::ostream& err);
+
+    // Tells the game its screen and loads the first scene. 0 when frames may run, else the
+    // exit code (with the message on err).
+    int Start(bool inWindow);
+    // One fixed 60 Hz frame of a headless run: the autopilot, the due actions, the step and
+    // the trace. False once the run is over (its frames are done, the autopilot's level ended
+    // or an error stopped it).
+    bool HeadlessFrame();
+    // Around a frame stepped by real time in a window: the due script actions, then the trace.
+    void BeforeStep();
+    void AfterStep();
+    // The screenshot, the autopilot's summary, the preferences saved: the exit code.
+    int Finish();
+    // Ends the run with an error that escaped a frame: the message on err, the exit code kept
+    // for Finish (2 for bad content, 1 for anything else).
+    void Fail(const std::exception& error);
+
+    platform::Engine& engine() { return engine_; }
+    platform::Preferences& preferences() { return *prefs_; }
+    std::string spriteDirectory() const { return (content_ / "sprites").string(); }
+
+private:
+    long FramesToRun() const;
+    void ApplyStartLevel() const;
+
+    CommandLine line_;  // a copy: in the browser the run outlives the Application
+    std::filesystem::path content_;
+    std::vector<platform::InputAction> script_;
+    std::size_t next_ = 0;  // the first script action not yet dispatched
+    std::ostream& out_;
+    std::ostream& err_;
+    platform::Engine engine_;
+    platform::Trace* trace_ = nullptr;
+    platform::Preferences* prefs_ = nullptr;
+    std::optional<Autopilot> autopilot_;
+    bool untilTheEnd_ = false;  // the autopilot plays to its level's end
+    long frame_ = 0;
+    long frames_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace app
