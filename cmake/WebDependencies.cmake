@@ -55,3 +55,11 @@ if(SQUADRUSH_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# sr_web_test(<target>): a unit test that runs under node: the real file system (content, temporary
+# folders), the process's environment (SQUADRUSH_CONTENT), and main's result as the exit code.
+function(sr_web_test target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+                      "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/cmake/web-test-env.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web-test-env.js)
+endfunction()

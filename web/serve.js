@@ -1,5 +1,5 @@
 // A small static server for the web build: serves one folder on 127.0.0.1 only.
-//   node web/serve.js FOLDER [PORT]     (PORT 0 or absent: a free port)
+//   node web/serve.js FOLDER [PORT]     (PORT 0 or absent: a free port; a taken PORT: another)
 // Prints "serving FOLDER at http://127.0.0.1:PORT/" once it listens. Paths outside the folder
 // are refused; only GET and HEAD are answered.
 "use strict";
@@ -56,7 +56,16 @@ function serve(folder, port, onListening) {
       }
     });
   });
-  server.listen(port, "127.0.0.1", () => onListening(server, server.address().port));
+  server.on("error", (error) => {
+    if (error.code === "EADDRINUSE" && port !== 0) {
+      port = 0;
+      server.listen(0, "127.0.0.1");
+    } else {
+      throw error;
+    }
+  });
+  server.on("listening", () => onListening(server, server.address().port));
+  server.listen(port, "127.0.0.1");
   return server;
 }
 

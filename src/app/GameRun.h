@@ -46,6 +46,7 @@ public:
 
     platform::Engine& engine() { return engine_; }
     platform::Preferences& preferences() { return *prefs_; }
+    std::string contentFolder() const { return content_.string(); }
     std::string spriteDirectory() const { return (content_ / "sprites").string(); }
 
 private:

@@ -110,6 +110,8 @@ void RunInBrowser(std::unique_ptr<GameRun> run) {
     windowRun.beforeStep = [&running] { running.BeforeStep(); };
     windowRun.afterStep = [&running] { running.AfterStep(); };
     windowRun.fixedSteps = true;
+    // The page's module has the font packaged with the content.
+    windowRun.fontPath = running.contentFolder() + "/fonts/DejaVuSans.ttf";
     windowRun.pointerInput = [](platform::PointerState& pointer) {
         int width = 0;
         int height = 0;

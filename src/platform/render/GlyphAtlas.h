@@ -15,13 +15,8 @@ namespace platform {
 
 class GlyphAtlas {
 public:
-#ifdef __EMSCRIPTEN__
-    // Packaged with the content into the module's files.
-    static constexpr std::string_view kDefaultFont = "/content/fonts/DejaVuSans.ttf";
-#else
     static constexpr std::string_view kDefaultFont =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-#endif
     static constexpr int kSize = 1024;
 
     struct Glyph {

@@ -169,7 +169,7 @@ TEST_F(SingletonTest, ASingleAssetComesWithoutAWarningAndEachEngineLoadsItsOwn) 
 
 TEST_F(SingletonTest, EachStartOfTheLaunchCounterAddsOneAndSaves) {
     auto& preferences = engine.Service<platform::Preferences>();
-    engine.SetSceneLoader([this](Scene& s, int) {
+    engine.SetSceneLoader([](Scene& s, int) {
         auto& object = s.CreateUnbuilt("Kit");
         object.Add<GameKitCore>();
         s.CompleteBuild(object);

@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <random>
 #include <sstream>
 
 namespace content_test {
 
 TempFolder::TempFolder() {
+    // Random as well as counted: under node every test process has the same process id.
     static std::atomic<int> count{0};
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("squadrush-content-test-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+    static const unsigned long long run =
+        std::random_device{}() ^ (std::uint64_t{std::random_device{}()} << 32);
+    path_ = std::filesystem::temp_directory_path() /
+            ("squadrush-content-test-" + std::to_string(::getpid()) + "-" + std::to_string(run) +
+             "-" + std::to_string(count++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
