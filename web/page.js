@@ -104,6 +104,7 @@ var SquadRushPage = (function () {
       preRun: [function () {
         // The saved progress lives in IndexedDB; it is read before the game starts.
         var FS = module.FS;
+        if (!FS.filesystems.IDBFS) return;  // a module that saves nothing (the benchmark)
         FS.mkdir("/save");
         FS.mount(FS.filesystems.IDBFS, {}, "/save");
         module.addRunDependency("squadrush-save");

@@ -307,7 +307,11 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     s.ForgetUnusedMeshes();
+#ifndef __EMSCRIPTEN__
+    // Not in a browser: there glGetError waits for the GPU process to work through every
+    // command sent so far, so each frame's script would wait for the frame's whole drawing.
     CheckGl("drawing a frame");
+#endif
 }
 
 }  // namespace platform::gl
