@@ -12,7 +12,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Trace.h"
 #include "platform/render/Image.h"
