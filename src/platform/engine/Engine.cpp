@@ -34,19 +34,41 @@ void Engine::LoadSceneNow(int buildIndex) {
     if (!loader_) {
         throw std::logic_error("no scene loader is set");
     }
-    pendingLoad_.reset();
-    scene_->RemoveAllForLoad();
-    loader_(*scene_, buildIndex);
-    loadedScene_ = buildIndex;
-    for (auto& listener : loadListeners_) {
-        listener(buildIndex);
+    if (scene_->isBusy() || loading_) {
+        pendingLoad_ = buildIndex;
+        return;
+    }
+    pendingLoad_ = buildIndex;
+    RunPendingLoads();
+}
+
+void Engine::RunPendingLoads() {
+    // A load whose new objects ask for another load runs that one next; a scene that keeps
+    // asking is cut off after a few so that the frame ends, and loads again next frame.
+    constexpr int kLoadsInARow = 8;
+    for (int i = 0; i < kLoadsInARow && pendingLoad_; ++i) {
+        const int buildIndex = *pendingLoad_;
+        pendingLoad_.reset();
+        struct Loading {
+            bool& flag;
+            explicit Loading(bool& f) : flag(f) { flag = true; }
+            ~Loading() { flag = false; }
+            Loading(const Loading&) = delete;
+            Loading& operator=(const Loading&) = delete;
+        } loading(loading_);
+        scene_->RemoveAllForLoad();
+        loader_(*scene_, buildIndex);
+        loadedScene_ = buildIndex;
+        for (auto& listener : loadListeners_) {
+            listener(buildIndex);
+        }
     }
 }
 
 void Engine::Step(float unscaledDelta) {
     scene_->Step(unscaledDelta);
-    if (pendingLoad_) {
-        LoadSceneNow(*pendingLoad_);
+    if (pendingLoad_ && loader_) {
+        RunPendingLoads();
     }
 }
 

@@ -46,9 +46,13 @@ public:
     S& InstallService(std::shared_ptr<S> service);
 
     void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
-    // Loads scene `buildIndex` at the end of the current frame (at once outside a frame is
-    // LoadSceneNow). Every object that does not survive scene loads is removed first.
+    // Loads scene `buildIndex` at the end of the current frame. Every object that does not
+    // survive scene loads is removed first.
     void LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+    // Loads at once when nothing is running. Asked for while the scene steps (from any phase,
+    // routine, tween or removal), while a load is building, or from a creation or removal
+    // phase outside a frame, it waits for the end of that load or of the next frame, so that
+    // no code runs on in freed objects.
     void LoadSceneNow(int buildIndex);
     int loadedSceneIndex() const { return loadedScene_; }
     // Called after every scene load (the trace writes its "reload" line).
@@ -73,7 +77,9 @@ private:
     std::unique_ptr<Scene> scene_;
     SceneLoader loader_;
     std::optional<int> pendingLoad_;
+    bool loading_ = false;
     int loadedScene_ = -1;
+    void RunPendingLoads();
     std::vector<std::function<void(int)>> loadListeners_;
 };
 

@@ -327,6 +327,16 @@ void Scene::MarkSurvivesLoad(SceneObject& object) {
 }
 
 void Scene::RemoveAllForLoad() {
+    if (isBusy() || removingAll_) {
+        throw std::logic_error(
+            "the scene cannot be emptied during a frame or a removal phase; "
+            "Engine::LoadSceneNow loads at the frame's end");
+    }
+    removingAll_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{removingAll_};
     for (SceneObject* root : Roots()) {
         if (!root->survivesLoad_) {
             RemoveNow(*root);
@@ -450,6 +460,9 @@ void Scene::RunRemovals() {
 }
 
 void Scene::Step(float unscaledDelta) {
+    if (stepping_ > 0) {
+        throw std::logic_error("Scene::Step called from inside a frame");
+    }
     ++stepping_;
     time_.Advance(unscaledDelta);
     routines_.MakeCurrent();
