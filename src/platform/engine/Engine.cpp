@@ -7,8 +7,8 @@ namespace platform {
 Engine::Engine(std::uint64_t seed)
     : previous_(current_),
       random_(seed),
-      templates_(Scene::MakeTemplateStore(time_, random_, log_)),
-      scene_(std::make_unique<Scene>(time_, random_, log_)) {
+      templates_(Scene::MakeTemplateStore(time_, random_, log_, services_)),
+      scene_(std::make_unique<Scene>(time_, random_, log_, services_)) {
     current_ = this;
     scene_->routines().MakeCurrent();
 }
@@ -16,7 +16,7 @@ Engine::Engine(std::uint64_t seed)
 Engine::~Engine() {
     scene_.reset();
     templates_.reset();
-    services_.clear();
+    services_.Clear();
     current_ = previous_;
     if (previous_ != nullptr) {
         previous_->scene().routines().MakeCurrent();

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-Scene::Scene(Time& time, Random& random, Log& log) : time_(time), random_(random), log_(log) {
+Scene::Scene(Time& time, Random& random, Log& log, Services& services)
+    : time_(time), random_(random), log_(log), services_(services) {
     routines_.SetLog(&log_);
 }
 
@@ -22,8 +23,9 @@ Scene::~Scene() {
     }
 }
 
-std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log& log) {
-    auto store = std::make_unique<Scene>(time, random, log);
+std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log& log,
+                                                Services& services) {
+    auto store = std::make_unique<Scene>(time, random, log, services);
     store->templateStore_ = true;
     return store;
 }

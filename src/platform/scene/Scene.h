@@ -30,6 +30,7 @@
 #include "platform/scene/PhaseList.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
 #include "platform/scene/Tweens.h"
 
 namespace platform {
@@ -45,18 +46,21 @@ public:
 
 class Scene {
 public:
-    Scene(Time& time, Random& random, Log& log);
+    Scene(Time& time, Random& random, Log& log, Services& services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     // A storage scene for templates: its objects never run phases or take part in frames.
-    static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log);
+    static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log,
+                                                    Services& services);
     bool isTemplateStore() const { return templateStore_; }
 
     Time& time() { return time_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // The running game's services (resources, the screen, ...), owned by the engine.
+    Services& services() { return services_; }
     RoutineScheduler& routines() { return routines_; }
     Tweens& tweens() { return tweens_; }
 
@@ -155,6 +159,7 @@ private:
     Time& time_;
     Random& random_;
     Log& log_;
+    Services& services_;
     bool templateStore_ = false;
     RoutineScheduler routines_;
     Tweens tweens_;
