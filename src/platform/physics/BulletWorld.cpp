@@ -198,3 +198,10 @@ void BulletWorld::Detach(ColliderEntry& entry) {
 }
 
 }  // namespace platform::detail
+
+// The sync reads and writes the first three lines of an entry.
+static_assert(alignof(platform::detail::ColliderEntry) == platform::kCacheLine);
+template <>
+struct platform::LayoutCheck<platform::detail::ColliderEntry> {
+    SR_FIELDS_WITHIN_LINES(platform::detail::ColliderEntry, aabbMax, 3)
+};
