@@ -34,7 +34,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     if (!loader_) {
         throw std::logic_error("no scene loader is set");
     }
-    if (scene_->isBusy() || loading_) {
+    if (scene_->IsBusy() || loading_) {
         pendingLoad_ = buildIndex;
         return;
     }

@@ -329,7 +329,7 @@ void Scene::MarkSurvivesLoad(SceneObject& object) {
 }
 
 void Scene::RemoveAllForLoad() {
-    if (isBusy() || removingAll_) {
+    if (IsBusy() || removingAll_) {
         throw std::logic_error(
             "the scene cannot be emptied during a frame or a removal phase; "
             "Engine::LoadSceneNow loads at the frame's end");

@@ -54,7 +54,7 @@ public:
     // A storage scene for templates: its objects never run phases or take part in frames.
     static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log,
                                                     Services& services);
-    bool isTemplateStore() const { return templateStore_; }
+    bool IsTemplateStore() const { return templateStore_; }
 
     Time& time() { return time_; }
     Random& random() { return random_; }
@@ -96,10 +96,10 @@ public:
     // std::logic_error.
     void Step(float unscaledDelta);
     // True while a frame is being run (its phases, routines, tweens and removals).
-    bool isStepping() const { return stepping_ > 0; }
+    bool IsStepping() const { return stepping_ > 0; }
     // True while a frame runs or any component's phase is on the stack (a creation or removal
     // outside a frame): emptying the scene now would free code that is still running.
-    bool isBusy() const { return stepping_ > 0 || phaseDepth_ > 0; }
+    bool IsBusy() const { return stepping_ > 0 || phaseDepth_ > 0; }
 
     // Active and enabled components of a type, in creation order.
     template <typename T>
