@@ -69,10 +69,10 @@ private:
 class LoadingSystem : public SceneSystem {
 public:
     explicit LoadingSystem(Scene&) {}
-    LoadsAtOnce* target = nullptr;
+    Ref<LoadsAtOnce> target;
     void BeforeUpdates() override {
-        if (target != nullptr && !target->IsRemoved()) {
-            target->Load();
+        if (LoadsAtOnce* component = target.Get()) {
+            component->Load();
         }
     }
 };
@@ -105,7 +105,7 @@ protected:
 
 TEST_P(MidFrameLoadTest, LoadAskedForAtOnceHappensAtTheFramesEnd) {
     if (GetParam() == LoadFrom::System) {
-        scene.System<LoadingSystem>().target = loader;
+        scene.System<LoadingSystem>().target = MakeRef(*loader);
     }
     for (int frame = 0; frame < 10 && builds == 1; ++frame) {
         engine.Step();
