@@ -1,6 +1,8 @@
 #include "game/Game.h"
 
 #include "game/encounters/Enemy.h"
+#include "game/encounters/MeshDestroy.h"
+#include "game/encounters/ShatterAfter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
@@ -34,6 +36,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<Gun>();
     registry.Register<Bullet>();
     registry.Register<Enemy>();
+    registry.Register<MeshDestroy>();
+    registry.Register<ShatterAfter>();
 }
 
 }  // namespace game
