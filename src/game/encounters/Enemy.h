@@ -15,9 +15,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
-#include "platform/scene/Routine.h"
 
 namespace game {
 
