@@ -97,6 +97,13 @@ Plane MeshDestroy::RandomPlaneIn(const platform::Bounds& bounds) {
 
 PartMesh MeshDestroy::GenerateMesh(const PartMesh& original, const Plane& plane, bool left) {
     PartMesh part;
+    // Room for every triangle of the original and a part of the cut ones: growing the lists
+    // while cutting costs more than the cut.
+    const std::size_t corners = 3 * original.TriangleCount() + 48;
+    part._verticies.reserve(corners);
+    part._normals.reserve(corners);
+    part._uvs.reserve(corners);
+    part._triangles.reserve(original.Triangles.size());
     const auto& V = original.Vertices;
     const auto& N = original.Normals;
     const auto& UV = original.UV;

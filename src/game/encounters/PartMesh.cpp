@@ -1,5 +1,8 @@
 #include "game/encounters/PartMesh.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,62 @@
 #include "platform/scene/Scene.h"
 
 namespace game {
+namespace {
+
+// Every position once: the triangles share their corners many times over.
+std::vector<glm::vec3> DistinctPoints(std::vector<glm::vec3> points) {
+    auto before = [](const glm::vec3& a, const glm::vec3& b) {
+        if (a.x != b.x) {
+            return a.x < b.x;
+        }
+        if (a.y != b.y) {
+            return a.y < b.y;
+        }
+        return a.z < b.z;
+    };
+    std::sort(points.begin(), points.end(), before);
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+// Directions spread evenly over the sphere (a Fibonacci spiral).
+std::array<glm::vec3, PartMesh::kColliderPoints> SpreadDirections() {
+    std::array<glm::vec3, PartMesh::kColliderPoints> directions;
+    const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const float y =
+            1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(directions.size());
+        const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        const float a = golden * static_cast<float>(i);
+        directions[i] = {r * std::cos(a), y, r * std::sin(a)};
+    }
+    return directions;
+}
+
+}  // namespace
+
+std::vector<glm::vec3> PartMesh::ColliderPoints(const std::vector<glm::vec3>& vertices) {
+    std::vector<glm::vec3> points = DistinctPoints(vertices);
+    if (points.size() <= kColliderPoints) {
+        return points;
+    }
+    static const auto directions = SpreadDirections();
+    std::vector<glm::vec3> extremes;
+    extremes.reserve(kColliderPoints);
+    for (const glm::vec3& direction : directions) {
+        std::size_t best = 0;
+        float farthest = glm::dot(points[0], direction);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const float along = glm::dot(points[i], direction);
+            if (along > farthest) {
+                farthest = along;
+                best = i;
+            }
+        }
+        extremes.push_back(points[best]);
+    }
+    return DistinctPoints(std::move(extremes));
+}
 
 PartMesh PartMesh::Whole(const platform::Mesh& mesh) {
     const std::size_t count = mesh.vertices().size();
@@ -95,12 +154,13 @@ void PartMesh::MakeSceneObject(const MeshDestroy& original) {
     }
     renderer->SetMesh(std::move(mesh));
     piece.AttachComponent(std::move(renderer));
-    // Shaped before it joins the physics world, so that its hull is built once.
+    // The body first and the collider shaped before it joins the physics world: the hull,
+    // the costly part of a piece, is then built once.
+    piece.Add<platform::RigidBody>();
     auto collider = std::make_shared<platform::Collider>();
     collider->SetShape(platform::ColliderShape::ConvexMesh);
-    collider->SetVertices(Vertices);
+    collider->SetVertices(ColliderPoints(Vertices));
     piece.AttachComponent(std::move(collider));
-    piece.Add<platform::RigidBody>();
     auto destroy = std::make_shared<MeshDestroy>(original);
     piece.AttachComponent(std::move(destroy));
     SceneObject = piece.ref();

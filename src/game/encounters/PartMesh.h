@@ -49,6 +49,13 @@ public:
     // and a MeshDestroy with the source's settings.
     void MakeSceneObject(const MeshDestroy& original);
 
+    // The points a piece's convex collider is the hull of: every distinct corner, or for a
+    // piece with more than kColliderPoints of them, the corners farthest out along that many
+    // directions spread over the sphere (a hull a little inside the exact one). Building an
+    // exact hull costs about a microsecond a point, and a tumbling piece needs no more.
+    static constexpr std::size_t kColliderPoints = 64;
+    static std::vector<glm::vec3> ColliderPoints(const std::vector<glm::vec3>& vertices);
+
     std::size_t TriangleCount() const;
 };
 

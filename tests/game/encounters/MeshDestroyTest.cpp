@@ -5,7 +5,9 @@
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "game/encounters/MeshDestroy.h"
 #include "game/encounters/ShatterAfter.h"
@@ -38,6 +40,15 @@ float Volume(const std::vector<glm::vec3>& v, const std::vector<std::vector<int>
 
 float Volume(const PartMesh& part) {
     return Volume(part.Vertices, part.Triangles);
+}
+
+// The distinct points of a list.
+std::set<std::tuple<float, float, float>> Corners(const std::vector<glm::vec3>& points) {
+    std::set<std::tuple<float, float, float>> corners;
+    for (const glm::vec3& p : points) {
+        corners.emplace(p.x, p.y, p.z);
+    }
+    return corners;
 }
 
 // One triangle as a whole piece; every corner's normal and texture coordinate says which
@@ -203,8 +214,8 @@ TEST_F(MeshDestroyTest, APlaneThatMissesGivesOneWholeCopyAndOneEmptyPiece) {
     for (PartMesh piece : {empty, copy}) {
         piece.MakeSceneObject(source);
         ASSERT_TRUE(piece.SceneObject);
-        EXPECT_EQ(piece.SceneObject->FindComponent<platform::Collider>()->vertices().size(),
-                  piece.Vertices.size());
+        EXPECT_EQ(Corners(piece.SceneObject->FindComponent<platform::Collider>()->vertices()),
+                  Corners(piece.Vertices));
     }
     engine.StepFrames(30);
     EXPECT_EQ(Pieces(&source).size(), 2u);
@@ -298,7 +309,10 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
             EXPECT_LE(drawn.runtimeMesh()->bounds().max().y, 1.0f + kEps);
             const auto& collider = *piece->FindComponent<platform::Collider>();
             EXPECT_EQ(collider.shape(), platform::ColliderShape::ConvexMesh);
-            EXPECT_EQ(collider.vertices(), drawn.runtimeMesh()->vertices());
+            // The mesh's corners, each once.
+            const auto& corners = drawn.runtimeMesh()->vertices();
+            EXPECT_LE(collider.vertices().size(), corners.size());
+            EXPECT_EQ(Corners(collider.vertices()), Corners(corners));
             EXPECT_NE(piece->FindComponent<platform::RigidBody>(), nullptr);
             const auto& again = *piece->FindComponent<MeshDestroy>();
             EXPECT_EQ(again.CutCascades, cascades);
@@ -314,6 +328,29 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
         EXPECT_TRUE(Pieces().empty());
     }
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MeshDestroyTest, ALargePiecesColliderIsTheHullOfItsOutermostCorners) {
+    const platform::Mesh& ball = platform::ProceduralMesh(platform::MeshKind::Sphere);
+    const auto all = Corners(ball.vertices());
+    ASSERT_GT(all.size(), PartMesh::kColliderPoints);
+    const auto points = PartMesh::ColliderPoints(ball.vertices());
+    EXPECT_LE(points.size(), PartMesh::kColliderPoints);
+    EXPECT_GE(points.size(), PartMesh::kColliderPoints / 2);
+    // Corners of the mesh, reaching nearly as far as the mesh in every direction.
+    for (const glm::vec3& p : points) {
+        EXPECT_TRUE(all.count({p.x, p.y, p.z})) << p.x << " " << p.y << " " << p.z;
+    }
+    platform::Random random(3);
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 d = glm::normalize(glm::vec3(
+            random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)));
+        float reach = 0.0f;
+        for (const glm::vec3& p : points) {
+            reach = std::max(reach, glm::dot(p, d));
+        }
+        EXPECT_GT(reach, 0.45f);  // of 0.5
+    }
 }
 
 TEST_F(MeshDestroyTest, EachPieceIsPushedByItsCentreTimesTheForceAndNotAtAllWithoutOne) {
