@@ -151,6 +151,7 @@ void PartMesh::MakeSceneObject(const MeshDestroy& original) {
     auto renderer = std::make_shared<platform::MeshRenderer>();
     if (sourceRenderer != nullptr) {
         renderer->color = sourceRenderer->color;
+        renderer->materials = sourceRenderer->materials;
     }
     renderer->SetMesh(std::move(mesh));
     piece.AttachComponent(std::move(renderer));

@@ -45,7 +45,7 @@ public:
     // Moves the gathered lists into the arrays (the lists are left empty).
     void FillArrays();
     // A new root object named like the source's, at its world pose with its local scale, with
-    // the piece's mesh drawn in the source renderer's colour, a convex collider, a rigid body
+    // the piece's mesh drawn in the source renderer's colours, a convex collider, a rigid body
     // and a MeshDestroy with the source's settings.
     void MakeSceneObject(const MeshDestroy& original);
 

@@ -286,6 +286,7 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
         crate.transform().SetLocalScale({2, 1, 1});
         auto& renderer = *crate.object().FindComponent<platform::MeshRenderer>();
         renderer.size = {1, 2, 1};
+        renderer.materials = {{0.9f, 0.1f, 0.1f, 1.0f}};
         const platform::Ref<platform::SceneObject> original = crate.object().ref();
 
         crate.DestroyMesh();
@@ -304,6 +305,7 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
             ASSERT_NE(drawn.runtimeMesh(), nullptr);
             EXPECT_EQ(drawn.runtimeMesh()->name(), "Box");
             EXPECT_EQ(drawn.color, renderer.color);
+            EXPECT_EQ(drawn.materials, renderer.materials);
             EXPECT_EQ(drawn.size, glm::vec3(1.0f));
             // The renderer's size is in the piece's vertices.
             EXPECT_LE(drawn.runtimeMesh()->bounds().max().y, 1.0f + kEps);
