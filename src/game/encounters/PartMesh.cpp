@@ -16,8 +16,11 @@
 namespace game {
 namespace {
 
-// Every position once: the triangles share their corners many times over.
+// Every finite position once: the triangles share their corners many times over.
 std::vector<glm::vec3> DistinctPoints(std::vector<glm::vec3> points) {
+    std::erase_if(points, [](const glm::vec3& p) {
+        return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
+    });
     auto before = [](const glm::vec3& a, const glm::vec3& b) {
         if (a.x != b.x) {
             return a.x < b.x;
