@@ -6,6 +6,8 @@
 #include "game/encounters/Enemy.h"
 #include "game/encounters/ExplosiveObstacle.h"
 #include "game/encounters/Wall.h"
+#include "game/encounters/MeshDestroy.h"
+#include "game/encounters/ShatterAfter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
@@ -44,6 +46,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<Wall>();
     registry.Register<CircularSaw>();
     registry.Register<ExplosiveObstacle>();
+    registry.Register<MeshDestroy>();
+    registry.Register<ShatterAfter>();
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 // how many kinds of things are on screen, not on how many there are. Buffers are reused from
 // frame to frame.
 
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/RenderFrame.h"
@@ -13,6 +15,8 @@
 #include "platform/scene/Scene.h"
 
 namespace platform {
+
+class MeshRenderer;
 
 class FrameBuilder {
 public:
@@ -26,6 +30,8 @@ public:
 private:
     void ChooseView(const RenderRegistry& registry, Scene& scene);
     void AddMeshes(const RenderRegistry& registry);
+    // A renderer with materials: each sub-mesh in its own colour.
+    void AddMaterials(const MeshRenderer& renderer);
     void AddGround();
     void AddShadows(const RenderRegistry& registry);
     void AddSprites(const RenderRegistry& registry);
@@ -43,6 +49,8 @@ private:
     WorldMatrices world_;
     std::unordered_map<const Mesh*, std::size_t> customOpaque_;
     std::unordered_map<const Mesh*, std::size_t> customTransparent_;
+    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshOpaque_;
+    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshTransparent_;
     std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
 };

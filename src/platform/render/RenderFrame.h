@@ -23,11 +23,13 @@ struct MeshInstance {
     Color color{1.0f};
 };
 
-// Every renderer of one shape (a procedural kind, or one run-time mesh) with one blending.
+// Every renderer of one shape (a procedural kind, or one run-time mesh or one of its sub-meshes)
+// with one blending.
 struct MeshBatch {
     MeshKind kind = MeshKind::Box;
     std::shared_ptr<const Mesh> mesh;  // kind Custom only
     bool transparent = false;
+    int subMesh = -1;  // kind Custom: the one sub-mesh drawn, or -1 for all of them
     std::vector<MeshInstance> instances;
 };
 

@@ -176,7 +176,7 @@ struct GlRenderer::State {
                 continue;
             }
             Upload(batch.instances);
-            gpu->Draw(batch.instances.size());
+            gpu->Draw(batch.instances.size(), batch.subMesh);
             ++drawCalls;
         }
     }
