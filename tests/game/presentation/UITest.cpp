@@ -32,7 +32,7 @@ protected:
         };
         auto button = [&](const char* name, const platform::Ref<CanvasGroup>& screen) {
             auto& object = s.CreateUnbuilt(name, &screen->transform());
-            object.Add<platform::Image>();
+            object.Add<platform::UiImage>();
             return platform::MakeRef(object.Add<platform::Button>());
         };
         auto& uiObject = s.CreateUnbuilt("UI");
@@ -100,7 +100,7 @@ protected:
         std::vector<std::string> sprites;
         for (const auto* b :
              {&ui->Square, &ui->SquareLeft, &ui->SquareRight, &ui->Triangle, &ui->Split}) {
-            sprites.push_back((*b)->object().FindComponent<platform::Image>()->sprite);
+            sprites.push_back((*b)->object().FindComponent<platform::UiImage>()->sprite);
         }
         return sprites;
     }

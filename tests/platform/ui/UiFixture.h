@@ -40,7 +40,7 @@ protected:
     platform::Button& MakeButton(platform::SceneObject& parent, const std::string& name,
                                  glm::vec2 min, glm::vec2 max, int* clicks = nullptr) {
         auto& object = MakeElement(parent, name, min, max);
-        object.Add<platform::Image>();
+        object.Add<platform::UiImage>();
         auto& button = object.Add<platform::Button>();
         if (clicks != nullptr) {
             button.onClick.AddListener([clicks] { ++*clicks; });

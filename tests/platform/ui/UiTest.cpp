@@ -49,7 +49,7 @@ TEST_F(UiHitTest, TheTopMostTargetTakesTheHitAndHiddenGroupsLetItThrough) {
     group.blocksRaycasts = true;
 
     // An image that is no raycast target is looked through; a switched-off object is gone.
-    above.object().FindComponent<platform::Image>()->raycastTarget = false;
+    above.object().FindComponent<platform::UiImage>()->raycastTarget = false;
     EXPECT_EQ(Hit({150, 150}).button, &below);
     below.object().SetActive(false);
     EXPECT_EQ(Hit({150, 150}).target, nullptr);
@@ -70,7 +70,7 @@ TEST_F(UiHitTest, AChildImageBelongsToItsButtonAndANonInteractableOneBlocksWitho
     auto& beneath = MakeButton(canvas.object(), "Beneath", {0, 0}, {400, 400});
     auto& button = MakeButton(canvas.object(), "Button", {0, 0}, {400, 400});
     auto& icon = MakeElement(button.object(), "Icon", {0, 0}, {100, 100});
-    icon.Add<platform::Image>();
+    icon.Add<platform::UiImage>();
     auto hit = Hit({20, 20});
     EXPECT_EQ(hit.target, &icon);
     EXPECT_EQ(hit.button, &button);
