@@ -8,7 +8,7 @@
 #include "game/presentation/UI.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/UiDrawList.h"
