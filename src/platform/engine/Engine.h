@@ -60,6 +60,8 @@ public:
     // routine, tween or removal), while a load is building, or from a creation or removal
     // phase outside a frame, it waits for the end of that load or of the next frame, so that
     // no code runs on in freed objects.
+    // A load asked for during this frame has not happened yet.
+    bool IsLoadPending() const { return pendingLoad_.has_value(); }
     void LoadSceneNow(int buildIndex);
     int loadedSceneIndex() const { return loadedScene_; }
     // Called after every scene load (the trace writes its "reload" line).

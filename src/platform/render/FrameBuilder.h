@@ -11,6 +11,7 @@
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/WorldMatrices.h"
 #include "platform/scene/Scene.h"
 
@@ -21,7 +22,7 @@ class MeshRenderer;
 class FrameBuilder {
 public:
     // Texts and built-in sprites need the atlas; without one they are left out.
-    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas) {}
+    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas), ui_(atlas) {}
 
     // The frame of `scene` for a screen of width x height pixels, valid until the next Build.
     const RenderFrame& Build(Scene& scene, int width, int height);
@@ -53,6 +54,7 @@ private:
     std::map<std::pair<const Mesh*, int>, std::size_t> subMeshTransparent_;
     std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
+    UiDrawList ui_;
 };
 
 }  // namespace platform
