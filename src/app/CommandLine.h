@@ -23,6 +23,7 @@ struct CommandLine {
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
     std::optional<int> generateLevel;
+    std::optional<std::string> audioOut;
 };
 
 // A flag that is unknown, lacks its value or has a malformed one.

@@ -21,7 +21,8 @@ constexpr float kRunSpeedDivisor = 5.0f;
 
 void TraceDeath(const Soldier& soldier, std::string_view how) {
     const bool big = dynamic_cast<const BigSoldier*>(&soldier) != nullptr;
-    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", how}});
+    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", how}},
+                         soldier.transform().position());
 }
 
 }  // namespace
