@@ -63,6 +63,7 @@ void Mixer::Start(Voice& voice, const SoundRequest& request) {
     voice.position = 0.0;
     voice.rate = request.rate;
     voice.gain = request.gain;
+    voice.firstGain = request.gain;
     voice.pan = request.pan;
     voice.priority = request.priority;
     voice.category = request.category;
@@ -79,9 +80,8 @@ bool Mixer::Play(const SoundRequest& request) {
     for (Voice& voice : voices_) {
         if (voice.fresh && voice.sound == request.sound && voice.loop < 0) {
             // Joins the voice: louder by a little for each, up to twice the loudest.
-            const float loudest = std::max(voice.gain, request.gain);
-            voice.gain =
-                std::min(2.0f * loudest, loudest + 0.25f * std::min(voice.gain, request.gain));
+            const float loudest = std::max(voice.firstGain, request.gain);
+            voice.gain = std::min(2.0f * loudest, voice.gain + 0.25f * request.gain);
             ++voice.merged;
             voice.pan += (request.pan - voice.pan) / static_cast<float>(voice.merged + 1);
             voice.priority = std::max(voice.priority, request.priority);
@@ -148,7 +148,7 @@ float Mixer::Random() {
 void Mixer::StartStreams(double blockSeconds) {
     for (Stream& stream : streams_) {
         stream.wait = std::max(0.0, stream.wait - blockSeconds);
-        if (stream.pending == 0 || stream.wait > 0.0) {
+        if (stream.pending == 0 || stream.wait > 1e-9) {
             continue;  // what was fed waits, merged, for the next start
         }
         const StreamSettings& settings = stream.settings;

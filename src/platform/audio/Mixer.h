@@ -85,6 +85,7 @@ private:
         double position = 0.0;
         float rate = 1.0f;
         float gain = 0.0f;
+        float firstGain = 0.0f;  // of the play that started it, before any joined
         float pan = 0.0f;
         float left = 0.0f;  // the gains the last block ended on, to glide from
         float right = 0.0f;
