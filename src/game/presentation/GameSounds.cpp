@@ -39,8 +39,9 @@ constexpr SfxSettings kSfxSettings[kSfxCount] = {
 
 // Which events sound, and how. Every row that matches plays. `field` empty matches any
 // event of that name; `value` is the field's text, or ">0" / "<=0" for a number's sign.
-// `whileState` limits a row to one game state (the formation buttons click only in a run;
-// the starting formation is published in the menu and stays silent).
+// `whileState` limits a row to the game state at the end of the frame (the formation buttons
+// click only in a run: the starting formation is published in the menu, and the finish line
+// forces the square just before it ends the run, both silently).
 struct EventSound {
     std::string_view event;
     std::string_view field;
@@ -151,10 +152,15 @@ void GameSounds::OnEvent(std::string_view event, const platform::Trace::Fields& 
         return;  // nobody listens: nothing to start
     }
     const std::optional<glm::vec3> place = where ? where : PositionField(fields);
-    for (const EventSound& row : kEventSounds) {
-        if (row.event == event && (row.whileState.empty() || row.whileState == state_) &&
-            Matches(row, fields)) {
+    for (std::size_t i = 0; i < std::size(kEventSounds); ++i) {
+        const EventSound& row = kEventSounds[i];
+        if (row.event != event || !Matches(row, fields)) {
+            continue;
+        }
+        if (row.whileState.empty()) {
             Play(row.sfx, place);
+        } else if (heldCount_ < held_.size()) {
+            held_[heldCount_++] = {static_cast<int>(i), place};
         }
     }
 }
@@ -206,6 +212,13 @@ float GameSounds::LoudnessAt(glm::vec3 where) {
 }
 
 void GameSounds::AfterFrame() {
+    for (std::size_t i = 0; i < heldCount_; ++i) {
+        const EventSound& row = kEventSounds[static_cast<std::size_t>(held_[i].row)];
+        if (row.whileState == state_) {
+            Play(row.sfx, held_[i].place);
+        }
+    }
+    heldCount_ = 0;
     const std::int64_t fired = Gun::TotalFired();
     const glm::dvec3 firedPlaces = Gun::FiredPlaces();
     const std::int64_t hit = Bullet::TotalHits();

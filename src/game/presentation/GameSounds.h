@@ -12,6 +12,7 @@
 // Made by the executable once, for the whole run (it outlives scene loads); it must not
 // outlive the engine.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +40,8 @@ public:
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;
 
-    // The shot and hit streams for this frame; call after every engine step, before the
-    // audio system mixes the frame.
+    // The frame's sounds that hang on the game state, and the shot and hit streams for this
+    // frame; call after every engine step, before the audio system mixes the frame.
     void AfterFrame();
 
     // One effect now, at `where` if given (else in front of the camera).
@@ -68,6 +69,13 @@ private:
     std::int64_t hitsSeen_ = 0;
     glm::dvec3 hitPlacesSeen_{0.0};
     std::string state_;  // the game state last heard, by name
+    // Rows that hang on the state, until the end of the frame decides them.
+    struct Held {
+        int row = 0;
+        std::optional<glm::vec3> place;
+    };
+    std::array<Held, 8> held_{};
+    std::size_t heldCount_ = 0;
     platform::Ref<platform::Camera> camera_;
     bool cameraSought_ = false;
     double nextCameraSeek_ = 0.0;
