@@ -38,8 +38,9 @@ void AudioSystem::EndFrame(double seconds) {
 void ToPcm16(std::span<const float> in, std::span<std::int16_t> out) {
     const std::size_t n = std::min(in.size(), out.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const float clamped = std::clamp(in[i], -1.0f, 1.0f);
-        out[i] = static_cast<std::int16_t>(std::lrint(clamped * 32767.0f));
+        // Rounded half away from zero, without the library call (a frame has 1,470 of these).
+        const float scaled = std::clamp(in[i], -1.0f, 1.0f) * 32767.0f;
+        out[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
 }
 

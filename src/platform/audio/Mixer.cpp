@@ -208,18 +208,77 @@ void Mixer::MixVoice(Voice& voice, std::span<float> stereo) {
     const bool looping = voice.loop >= 0;
     double position = voice.position;
     bool ended = samples.empty();
-    for (std::size_t i = 0; i < frames && !ended; ++i) {
+    std::size_t i = 0;
+    if (voice.rate == 1.0f && !ended) {
+        // At its own speed a voice reads whole samples: straight runs the compiler vectorises,
+        // up to the clip's end (and again from its start, when it loops).
+        auto index = static_cast<std::size_t>(position);
+        while (i < frames && !ended) {
+            const std::size_t run = std::min(frames - i, samples.size() - index);
+            const float* from = samples.data() + index;
+            float* to = stereo.data() + 2 * i;
+            const auto done = static_cast<float>(i);
+            for (std::size_t k = 0; k < run; ++k) {
+                const float along = done + static_cast<float>(k + 1);
+                to[2 * k] += from[k] * (left + stepLeft * along);
+                to[2 * k + 1] += from[k] * (right + stepRight * along);
+            }
+            i += run;
+            index += run;
+            if (index >= samples.size()) {
+                if (looping) {
+                    index = 0;
+                } else {
+                    ended = true;
+                }
+            }
+        }
+        position = static_cast<double>(index);
+    }
+    left += stepLeft * static_cast<float>(i);
+    right += stepRight * static_cast<float>(i);
+    // At another speed a voice reads between samples. Runs that stay clear of the clip's last
+    // sample need no bounds checks; the samples at the end are taken one by one.
+    const double last = size - 1.0;
+    const double rate = voice.rate;
+    while (i < frames && !ended) {
+        // A hair of margin against the float steps' rounding.
+        const double room = (last - position) / rate - 0.01;
+        const std::size_t run =
+            room > 0.0 ? std::min(frames - i, static_cast<std::size_t>(std::ceil(room))) : 0;
+        float* to = stereo.data() + 2 * i;
+        const auto base = static_cast<std::size_t>(position);
+        const float* from = samples.data() + base;
+        auto at = static_cast<float>(position - static_cast<double>(base));
+        const auto step = static_cast<float>(rate);
+        for (std::size_t k = 0; k < run; ++k) {
+            const auto index = static_cast<std::size_t>(static_cast<int>(at));
+            const float fraction = at - static_cast<float>(index);
+            const float a = from[index];
+            const float sample = a + fraction * (from[index + 1] - a);
+            const float along = static_cast<float>(k + 1);
+            to[2 * k] += sample * (left + stepLeft * along);
+            to[2 * k + 1] += sample * (right + stepRight * along);
+            at += step;
+        }
+        position = static_cast<double>(base) + static_cast<double>(at);
+        left += stepLeft * static_cast<float>(run);
+        right += stepRight * static_cast<float>(run);
+        i += run;
+        if (i >= frames) {
+            break;
+        }
         const auto index = static_cast<std::size_t>(position);
         const auto fraction = static_cast<float>(position - static_cast<double>(index));
         const float a = samples[index];
-        const std::size_t nextIndex =
-            index + 1 < samples.size() ? index + 1 : (looping ? 0 : index);
-        const float sample = a + fraction * (samples[nextIndex] - a);
+        const float b =
+            index + 1 < samples.size() ? samples[index + 1] : (looping ? samples[0] : a);
         left += stepLeft;
         right += stepRight;
-        stereo[2 * i] += sample * left;
-        stereo[2 * i + 1] += sample * right;
-        position += voice.rate;
+        stereo[2 * i] += (a + fraction * (b - a)) * left;
+        stereo[2 * i + 1] += (a + fraction * (b - a)) * right;
+        ++i;
+        position += rate;
         if (position >= size) {
             if (looping) {
                 position -= size;
