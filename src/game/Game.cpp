@@ -10,6 +10,7 @@
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/SoundLoop.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.RegisterAsset<GameSettings>();
     registry.Register<RoadManager>();
     registry.Register<CameraManager>();
+    registry.Register<SoundLoop>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/presentation/SoundLoop.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
+#include "game/squad/Squad.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 
@@ -127,6 +129,11 @@ GameSounds::GameSounds(platform::Engine& engine, platform::AudioSystem& audio)
     platform::StreamSettings hits = kHitStream;
     hits.sound = bank_[static_cast<std::size_t>(Sfx::Hit)];
     hits_ = mixer_.AddStream(hits);
+    for (int i = 0; i < kSfxCount; ++i) {
+        const SfxSettings& settings = kSfxSettings[i];
+        loops_[static_cast<std::size_t>(i)] = mixer_.AddLoop(bank_[static_cast<std::size_t>(i)],
+                                                             settings.category, settings.priority);
+    }
     shotsSeen_ = Gun::TotalFired();
     shotPlacesSeen_ = Gun::FiredPlaces();
     hitsSeen_ = Bullet::TotalHits();
@@ -224,6 +231,7 @@ void GameSounds::AfterFrame() {
     const std::int64_t hit = Bullet::TotalHits();
     const glm::dvec3 hitPlaces = Bullet::HitPlaces();
     if (audio_.HasSinks()) {
+        KeepLoops();
         if (fired > shotsSeen_) {
             const auto count = static_cast<double>(fired - shotsSeen_);
             const glm::vec3 average((firedPlaces - shotPlacesSeen_) / count);
@@ -239,6 +247,34 @@ void GameSounds::AfterFrame() {
     shotPlacesSeen_ = firedPlaces;
     hitsSeen_ = hit;
     hitPlacesSeen_ = hitPlaces;
+}
+
+void GameSounds::KeepLoops() {
+    // The listener stands with the squad; without one, at the camera.
+    std::optional<glm::vec3> listener;
+    if (const Squad* squad = Squad::Instance()) {
+        listener = squad->transform().position();
+    } else if (const platform::Transform* camera = CameraTransform()) {
+        listener = camera->position();
+    }
+    std::array<float, kSfxCount> level{};
+    std::array<float, kSfxCount> pan{};
+    for (const SoundLoop* source : SoundLoop::Enabled()) {
+        if (!listener || !source->IsLive() || &source->scene() != &engine_.scene() ||
+            !source->Effect() || !(source->range > 0.0f)) {
+            continue;
+        }
+        const glm::vec3 where = source->transform().position();
+        const float near = 1.0f - glm::distance(where, *listener) / source->range;
+        const auto i = static_cast<std::size_t>(*source->Effect());
+        if (near > level[i]) {
+            level[i] = near;
+            pan[i] = PanOf(where);
+        }
+    }
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        mixer_.SetLoop(loops_[i], level[i] * kSfxSettings[i].gain, pan[i]);
+    }
 }
 
 }  // namespace game

@@ -5,9 +5,10 @@
 // its sound by a row there, with no wiring where it happens. An event that says where it
 // happened is placed left or right of the camera and softened with distance.
 //
-// Besides the events, after every frame it feeds the mixer's streams from the counts of shots
-// fired and bullets that hit (a thousand guns make one rate-limited stream, not a thousand
-// voices), placed where they came from on average.
+// Sources that hum while near (a saw's whirr, SoundLoop) hold a looping voice each frame at the
+// level of the nearest. Besides the events, after every frame it feeds the mixer's streams from the
+// counts of shots fired and bullets that hit (a thousand guns make one rate-limited stream, not a
+// thousand voices), placed where they came from on average.
 //
 // Made by the executable once, for the whole run (it outlives scene loads); it must not
 // outlive the engine.
@@ -56,6 +57,8 @@ private:
     void OnEvent(std::string_view event, const platform::Trace::Fields& fields,
                  const std::optional<glm::vec3>& where);
     const platform::Transform* CameraTransform();
+    // Each effect's loop at the level and place of its nearest SoundLoop.
+    void KeepLoops();
 
     platform::Engine& engine_;
     platform::AudioSystem& audio_;
@@ -64,6 +67,7 @@ private:
     int listener_ = 0;
     int shots_ = -1;
     int hits_ = -1;
+    std::array<int, kSfxCount> loops_{};
     std::int64_t shotsSeen_ = 0;
     glm::dvec3 shotPlacesSeen_{0.0};
     std::int64_t hitsSeen_ = 0;

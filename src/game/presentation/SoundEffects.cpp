@@ -65,6 +65,19 @@ SoundClip Whirr() {
 
 }  // namespace
 
+std::optional<Sfx> SfxFromName(std::string_view name) {
+    static constexpr std::string_view kNames[kSfxCount] = {
+        "GateGood",   "GateBad",   "Shot",      "Hit",      "SoldierDeath",
+        "EnemyDeath", "WallKnock", "WallSplat", "SawWhirr", "SawCut",
+        "Explosion",  "Merge",     "Button",    "Win",      "Loss"};
+    for (int i = 0; i < kSfxCount; ++i) {
+        if (kNames[i] == name) {
+            return static_cast<Sfx>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 SoundBank AddGameSounds(platform::Mixer& mixer) {
     SoundBank bank{};
     auto add = [&](Sfx sfx, SoundClip clip) {

@@ -3,6 +3,8 @@
 // files), and put in the mixer's bank.
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 class Mixer;
@@ -28,6 +30,9 @@ enum class Sfx {
     Loss,  // sting
 };
 inline constexpr int kSfxCount = static_cast<int>(Sfx::Loss) + 1;
+
+// The effect of that member name ("SawWhirr"), for content.
+std::optional<Sfx> SfxFromName(std::string_view name);
 
 // Bank indexes by effect.
 using SoundBank = std::array<int, kSfxCount>;

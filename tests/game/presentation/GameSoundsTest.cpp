@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "game/presentation/SoundLoop.h"
 #include "game/presentation/SoundSetting.h"
 #include "platform/audio/AudioFixture.h"
 #include "platform/audio/AudioSystem.h"
@@ -125,6 +126,33 @@ TEST_F(GameSoundsTest, AnEventSoundsFromWhereItHappenedRelativeToTheCamera) {
     Listen(1.0);
     platform::TraceEvent("death", {{"who", "enemy"}, {"how", "hit"}}, glm::vec3(0, 0, 60));
     EXPECT_LT(Listen().left, 0.5 * near);
+}
+
+TEST_F(GameSoundsTest, ASawWhirrsWhileNearOnOneVoiceAndStopsWhenFarOrGone) {
+    auto& saw = engine.scene().CreateObject("Saw");
+    saw.transform().SetPosition({3, 0, 2});
+    saw.Add<SoundLoop>();  // "SawWhirr", 8 units
+    auto& second = engine.scene().CreateObject("Saw (1)");
+    second.transform().SetPosition({-4, 0, 5});
+    second.Add<SoundLoop>();
+    Listen();
+    const Loudness near = Listen();
+    EXPECT_GT(near.right, kHeard);
+    EXPECT_GT(near.right, near.left);  // only the nearer one, on the right, is heard
+    EXPECT_EQ(audio.mixer().ActiveVoices(), 1);
+
+    saw.transform().SetPosition({3, 0, 40});
+    second.SetActive(false);
+    Listen();
+    EXPECT_LT(Listen().right, 1.0);
+
+    // A name that is no sound is said once and stays silent.
+    saw.transform().SetPosition({1, 0, 1});
+    saw.SetActive(false);
+    saw.FindComponent<SoundLoop>()->sound = "Whistle";
+    saw.SetActive(true);
+    Listen();
+    EXPECT_LT(Listen().right, 1.0);
 }
 
 TEST(SoundSetting, OnUntilChosenKeptInThePreferencesAndAppliedToTheSound) {
