@@ -53,6 +53,7 @@ void WavWriter::WriteHeader() {
     Put(out_, 8 * kBytesPerSample, 2);
     out_.write("data", 4);
     Put(out_, dataBytes, 4);
+    framesInHeader_ = frames_;
 }
 
 void WavWriter::Write(std::span<const std::int16_t> stereo) {
@@ -68,6 +69,10 @@ void WavWriter::Write(std::span<const std::int16_t> stereo) {
         }
     }
     frames_ += static_cast<long>(stereo.size() / kChannels);
+    if (frames_ - framesInHeader_ >= kSampleRate) {
+        WriteHeader();
+        out_.seekp(0, std::ios::end);
+    }
 }
 
 void WavWriter::Close() {

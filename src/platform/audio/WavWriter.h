@@ -1,7 +1,7 @@
 #pragma once
 // WavWriter: a 16-bit stereo PCM WAV file at kSampleRate, written as the sound comes. The
-// header's sizes are filled in on Close (or destruction), so a run that stops early still
-// leaves a file that plays up to that point once closed.
+// header's sizes are brought up to date every second of sound and on Close (or destruction),
+// so even a run that is killed leaves a file that plays up to about that point.
 
 #include <cstdint>
 #include <fstream>
@@ -39,6 +39,7 @@ private:
     std::string file_;
     std::ofstream out_;
     long frames_ = 0;
+    long framesInHeader_ = 0;
 };
 
 }  // namespace platform

@@ -80,6 +80,21 @@ TEST(WavWriter, WritesAPlayableHeaderAndTheSamplesAsGiven) {
     EXPECT_EQ(static_cast<std::int16_t>(Le(bytes, 44 + 6, 2)), -32768);
 }
 
+TEST(WavWriter, TheHeaderKeepsUpWhileWritingSoAKilledRunLeavesAPlayableFile) {
+    const fs::path file =
+        fs::temp_directory_path() / ("wav-open-" + std::to_string(::getpid()) + ".wav");
+    WavWriter wav(file.string());
+    const std::vector<std::int16_t> second(2 * kSampleRate, 7);
+    wav.Write(second);
+    wav.Write(std::vector<std::int16_t>(20, 7));  // not yet in the header
+    const std::string bytes = ReadBytes(file);    // before Close, as a killed run leaves it
+    ASSERT_GE(bytes.size(), 44u + second.size() * 2);
+    EXPECT_EQ(Le(bytes, 40, 4), second.size() * 2);
+    wav.Close();
+    EXPECT_EQ(Le(ReadBytes(file), 40, 4), second.size() * 2 + 40);
+    fs::remove(file);
+}
+
 TEST(WavWriter, AFileThatCannotBeMadeIsAnErrorNamingIt) {
     try {
         WavWriter wav("/no/such/folder/out.wav");
