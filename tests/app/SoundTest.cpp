@@ -125,7 +125,7 @@ TEST(ExecutableSound, TheRecordingIsSilentBeforePlayAndLoudAtGatesShotsAndTheWin
     EXPECT_LT(wav.Rms(wav.Seconds() - 0.1, wav.Seconds()), 1.0);
 }
 
-TEST(ExecutableSound, TheSameSeedAndScriptGiveTheSameFileAndSoundOffGivesSilence) {
+TEST(ExecutableSound, TheSameSeedAndScriptGiveTheSameFileTheSameGameAndSoundOffGivesSilence) {
     Scratch scratch;
     const std::string script = "0.5 play\n3 formation SQUARE_LEFT\n5 merge\n";
     const Played first = PlayLevel(scratch, "first", script);
@@ -133,6 +133,12 @@ TEST(ExecutableSound, TheSameSeedAndScriptGiveTheSameFileAndSoundOffGivesSilence
     ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
     ASSERT_FALSE(first.bytes.empty());
     EXPECT_TRUE(first.bytes == second.bytes);
+    // Sound changes nothing in the game: the same run without a recording has the same trace.
+    const auto input = scratch.Write("silent.txt", script);
+    const auto silent = RunSquadrush("--headless --seconds 16 --trace --input " + input.string() +
+                                         " --prefs " + (scratch.path() / "silent.json").string(),
+                                     scratch);
+    EXPECT_EQ(silent.out, first.run.out);
 
     const Played off = PlayLevel(scratch, "off", "0 sound off\n" + script);
     ASSERT_EQ(off.run.exitCode, 0) << off.run.err;
