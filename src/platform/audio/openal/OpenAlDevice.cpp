@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/audio/SoundClip.h"
@@ -16,6 +17,8 @@ struct OpenAlDevice::Handles {
     ALuint source = 0;
     std::array<ALuint, kQueued> buffers{};
     std::vector<ALuint> free;  // buffers not queued, reserved for kQueued
+    std::array<std::int16_t, 2 * kBlockFrames> staged{};
+    std::size_t stagedSamples = 0;
 };
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(Log& log) {
@@ -64,6 +67,21 @@ OpenAlDevice::~OpenAlDevice() {
 
 void OpenAlDevice::Write(std::span<const std::int16_t> stereo) {
     Handles& h = *handles_;
+    while (!stereo.empty()) {
+        const std::size_t take = std::min(stereo.size(), h.staged.size() - h.stagedSamples);
+        std::copy_n(stereo.begin(), take,
+                    h.staged.begin() + static_cast<std::ptrdiff_t>(h.stagedSamples));
+        h.stagedSamples += take;
+        stereo = stereo.subspan(take);
+        if (h.stagedSamples == h.staged.size()) {
+            Queue();
+            h.stagedSamples = 0;
+        }
+    }
+}
+
+void OpenAlDevice::Queue() {
+    Handles& h = *handles_;
     ALint processed = 0;
     alGetSourcei(h.source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -71,18 +89,17 @@ void OpenAlDevice::Write(std::span<const std::int16_t> stereo) {
         alSourceUnqueueBuffers(h.source, 1, &buffer);
         h.free.push_back(buffer);
     }
-    if (h.free.empty() || stereo.empty()) {
+    if (h.free.empty()) {
         return;  // the device is behind: this block is dropped
     }
     const ALuint buffer = h.free.back();
     h.free.pop_back();
-    alBufferData(buffer, AL_FORMAT_STEREO16, stereo.data(),
-                 static_cast<ALsizei>(stereo.size_bytes()), kSampleRate);
+    alBufferData(buffer, AL_FORMAT_STEREO16, h.staged.data(),
+                 static_cast<ALsizei>(h.staged.size() * sizeof(std::int16_t)), kSampleRate);
     alSourceQueueBuffers(h.source, 1, &buffer);
     ALint state = 0;
     alGetSourcei(h.source, AL_SOURCE_STATE, &state);
-    // Starts once two blocks wait, so that the first frames' jitter does not starve it.
-    if (state != AL_PLAYING && kQueued - static_cast<int>(h.free.size()) >= 2) {
+    if (state != AL_PLAYING && kQueued - static_cast<int>(h.free.size()) >= kStartBlocks) {
         alSourcePlay(h.source);
     }
 }

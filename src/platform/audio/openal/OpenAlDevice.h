@@ -1,9 +1,11 @@
 #pragma once
 // OpenAlDevice: the sound card through OpenAL (OpenAL Soft natively; emscripten's OpenAL on
 // Web Audio in the browser, where the audio context starts on the page's first tap or key).
-// Each frame's mixed block is queued on one streaming source; blocks the device has played
-// are taken back and reused. When the game runs ahead of the device (more than kQueued blocks
-// wait), the newest block is dropped; when the device ran dry, the source is started again.
+// The frames' sound is gathered into blocks of kBlockFrames (whatever the frame rate, so that
+// a fast window never queues slivers) and queued on one streaming source; blocks the device
+// has played are taken back and reused. Play starts once kStartBlocks wait (about 50 ms of
+// latency). When the game runs ahead of the device (all kQueued blocks wait), a block is
+// dropped; when the device ran dry, the source starts again.
 //
 // Open returns nullptr when there is no device (a server, CI): the game then runs silent, and
 // that is said once in the log, at info level, since it is no fault.
@@ -19,7 +21,9 @@ class Log;
 
 class OpenAlDevice : public AudioSink {
 public:
-    static constexpr int kQueued = 8;
+    static constexpr int kBlockFrames = 1024;
+    static constexpr int kQueued = 6;
+    static constexpr int kStartBlocks = 2;
 
     static std::unique_ptr<OpenAlDevice> Open(Log& log);
     ~OpenAlDevice() override;
@@ -30,6 +34,8 @@ public:
 
 private:
     struct Handles;
+    void Queue();
+
     explicit OpenAlDevice(std::unique_ptr<Handles> handles);
 
     std::unique_ptr<Handles> handles_;
