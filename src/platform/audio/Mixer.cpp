@@ -215,11 +215,12 @@ void Mixer::MixVoice(Voice& voice, std::span<float> stereo) {
         auto index = static_cast<std::size_t>(position);
         while (i < frames && !ended) {
             const std::size_t run = std::min(frames - i, samples.size() - index);
-            const float* from = samples.data() + index;
-            float* to = stereo.data() + 2 * i;
-            const auto done = static_cast<float>(i);
-            for (std::size_t k = 0; k < run; ++k) {
-                const float along = done + static_cast<float>(k + 1);
+            const float* __restrict from = samples.data() + index;
+            float* __restrict to = stereo.data() + 2 * i;
+            const auto done = static_cast<int>(i) + 1;
+            const auto count = static_cast<int>(run);
+            for (int k = 0; k < count; ++k) {
+                const auto along = static_cast<float>(done + k);
                 to[2 * k] += from[k] * (left + stepLeft * along);
                 to[2 * k + 1] += from[k] * (right + stepRight * along);
             }
@@ -246,21 +247,23 @@ void Mixer::MixVoice(Voice& voice, std::span<float> stereo) {
         const double room = (last - position) / rate - 0.01;
         const std::size_t run =
             room > 0.0 ? std::min(frames - i, static_cast<std::size_t>(std::ceil(room))) : 0;
-        float* to = stereo.data() + 2 * i;
+        float* __restrict to = stereo.data() + 2 * i;
         const auto base = static_cast<std::size_t>(position);
-        const float* from = samples.data() + base;
-        auto at = static_cast<float>(position - static_cast<double>(base));
+        const float* __restrict from = samples.data() + base;
+        const auto start = static_cast<float>(position - static_cast<double>(base));
         const auto step = static_cast<float>(rate);
-        for (std::size_t k = 0; k < run; ++k) {
-            const auto index = static_cast<std::size_t>(static_cast<int>(at));
+        const auto count = static_cast<int>(run);
+        for (int k = 0; k < count; ++k) {
+            const float at = start + step * static_cast<float>(k);
+            const int index = static_cast<int>(at);
             const float fraction = at - static_cast<float>(index);
             const float a = from[index];
             const float sample = a + fraction * (from[index + 1] - a);
-            const float along = static_cast<float>(k + 1);
+            const auto along = static_cast<float>(k + 1);
             to[2 * k] += sample * (left + stepLeft * along);
             to[2 * k + 1] += sample * (right + stepRight * along);
-            at += step;
         }
+        const float at = start + step * static_cast<float>(count);
         position = static_cast<double>(base) + static_cast<double>(at);
         left += stepLeft * static_cast<float>(run);
         right += stepRight * static_cast<float>(run);
