@@ -5,7 +5,8 @@
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
 //   encounters/    gates, obstacles, Enemy, mesh shattering
-//   presentation/  screens, slide input, camera follow, safe area
+//   presentation/  screens, slide input, camera follow, safe area; GameSounds (the sounds
+//                  that follow the game's events), SoundEffects, SoundLoop, SoundSetting
 
 namespace platform {
 class ComponentRegistry;
