@@ -100,10 +100,19 @@ TEST(ExecutableSound, TheRecordingIsSilentBeforePlayAndLoudAtGatesShotsAndTheWin
     EXPECT_EQ(wav.Peak(0.0, play), 0);
     EXPECT_GT(wav.Rms(play, play + 0.1), kLoud);  // the play button
 
-    for (const auto& gate : Events(lines, "gate")) {
-        const double t = gate["t"].get<double>();
-        EXPECT_GT(wav.Rms(t, t + 0.3), kLoud) << "the gate at " << t << " s";
+    // Gates, and deaths on hazards and in the fight ("instant" ones go in merges and gates,
+    // which sound themselves).
+    int heard = 0;
+    for (const auto& line : lines) {
+        const bool gate = line["event"] == "gate";
+        const bool death = line["event"] == "death" && line["how"] != "instant";
+        if (gate || death) {
+            const double t = line["t"].get<double>();
+            EXPECT_GT(wav.Rms(t, t + 0.3), kLoud) << line.dump();
+            ++heard;
+        }
     }
+    EXPECT_GE(heard, 3);
 
     // Every second in which bullets were fired sounds.
     long bullets = 0;
