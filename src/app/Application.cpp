@@ -9,10 +9,12 @@
 #include "app/InputScript.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
+#include "app/Sound.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -144,6 +146,14 @@ int Application::RunGame(bool inWindow) {
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
     PointerScript pointerScript(engine, !inWindow);
+    BindSoundActions(input);
+    std::optional<RunSound> sound;
+    try {
+        sound.emplace(engine, SoundOptions{inWindow, line_.audioOut});
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
+        return 2;
+    }
 
     try {
         if (line_.size) {
@@ -181,8 +191,10 @@ int Application::RunGame(bool inWindow) {
             // The player plays: no autopilot, real time until the window closes.
             autopilot.reset();
             err_ << "squadrush: " << kKeyHelp << "\n";
-            RunWindow(engine,
-                      {(*content / "sprites").string(), dispatchDue, [&] { trace.AfterFrame(); }});
+            RunWindow(engine, {(*content / "sprites").string(), dispatchDue, [&] {
+                           trace.AfterFrame();
+                           sound->AfterFrame();
+                       }});
         }
         for (long frame = 0; !inWindow && frame < frames; ++frame) {
             if (autopilot) {
@@ -194,6 +206,7 @@ int Application::RunGame(bool inWindow) {
             dispatchDue();
             engine.Step();
             trace.AfterFrame();
+            sound->AfterFrame();
         }
         if (line_.screenshotFile) {
             try {
@@ -214,6 +227,12 @@ int Application::RunGame(bool inWindow) {
         return 2;
     } catch (const std::exception& error) {
         err_ << "squadrush: stopped: " << error.what() << "\n";
+        return 1;
+    }
+    try {
+        sound->Finish();
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
         return 1;
     }
     try {

@@ -61,6 +61,8 @@ std::string Usage() {
            "                                                                   no window, 60 Hz\n"
            "  squadrush --screenshot FILE --seconds S [--size WxH] [...]       a picture of that "
            "moment\n"
+           "  squadrush ... --audio-out FILE.wav                               what the game plays, "
+           "as a WAV file\n"
            "  squadrush --generate-level N [--seed S] [--content DIR]          refill a level "
            "sequence\n"
            "  squadrush --help | --version\n";
@@ -79,6 +81,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--input", [&](auto&, auto& v) { line.inputFile = v; }},
         {"--screenshot", [&](auto&, auto& v) { line.screenshotFile = v; }},
         {"--size", [&](auto& f, auto& v) { line.size = ParseSize(f, v); }},
+        {"--audio-out", [&](auto&, auto& v) { line.audioOut = v; }},
         {"--generate-level",
          [&](auto& f, auto& v) { line.generateLevel = ParseNumber<int>(f, v); }},
     };

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<int> generateLevel;
     // --size WxH: the screen in pixels, headless and for --screenshot.
     std::optional<std::pair<int, int>> size;
+    std::optional<std::string> audioOut;
 };
 
 // A flag that is unknown, lacks its value or has a malformed one.

@@ -39,6 +39,12 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
+    if (name == "sound") {
+        if (args.size() > 1 || (args.size() == 1 && args[0] != "on" && args[0] != "off")) {
+            return "\"sound\" takes nothing (to switch), on or off";
+        }
+        return "";
+    }
     if (name == "press" || name == "tap" || name == "move") {
         if (auto problem = count(2, "a point: " + name + " X Y"); !problem.empty()) {
             return problem;
@@ -52,7 +58,7 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         return "";
     }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, tap, press, move or release)";
+           "\" (expected play, formation, merge, next, retry, tap, press, move, release or sound)";
 }
 
 }  // namespace

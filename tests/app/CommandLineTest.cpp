@@ -6,9 +6,9 @@ using app::CommandLineError;
 using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto line =
-        ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c", "--prefs",
-                          "p.json", "--seconds", "2.5", "--input", "in.txt", "--trace"});
+    auto line = ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c",
+                                  "--prefs", "p.json", "--seconds", "2.5", "--input", "in.txt",
+                                  "--trace", "--audio-out", "run.wav"});
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.trace);
     EXPECT_EQ(line.level, 57);
@@ -17,6 +17,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(line.prefsFile, "p.json");
     EXPECT_DOUBLE_EQ(*line.seconds, 2.5);
     EXPECT_EQ(line.inputFile, "in.txt");
+    EXPECT_EQ(line.audioOut, "run.wav");
 }
 
 TEST(CommandLine, RejectsBadInputNamingTheFlag) {

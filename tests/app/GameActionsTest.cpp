@@ -21,6 +21,7 @@ TEST(KeyAction, KeysNameThePlayersActions) {
         {"m", "merge", {}},
         {"n", "next", {}},
         {"r", "retry", {}},
+        {"s", "sound", {}},
     };
     for (const auto& c : cases) {
         auto action = app::KeyAction(c.key);

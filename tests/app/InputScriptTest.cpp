@@ -54,6 +54,8 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         {"1 formation CIRCLE", "moves.txt:1: unknown formation \"CIRCLE\""},
         {"1 press 10", "moves.txt:1: \"press\" takes a point"},
         {"1 press 10 down", "moves.txt:1: \"down\" is not a number"},
+        {"1 sound loud", "moves.txt:1: \"sound\" takes nothing (to switch), on or off"},
+        {"1 sound on off", "moves.txt:1: \"sound\" takes nothing"},
         {"2 play\n\n1 merge", "moves.txt:3: time 1 comes before the previous action's 2"},
     };
     for (const auto& c : cases) {
