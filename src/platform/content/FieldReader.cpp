@@ -91,8 +91,8 @@ public:
                 Integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
             if (std::none_of(members.begin(), members.end(),
                              [&](const auto& m) { return m.first == number; })) {
-                context_.Fail(pointer_, Describe(value_) + " is no member (expected one of " +
-                                            names + ")");
+                context_.Fail(pointer_,
+                              Describe(value_) + " is no member (expected one of " + names + ")");
             }
             out.Set(number);
             return;

@@ -49,8 +49,8 @@ SceneObject& ObjectReader::ReadRoot(const Json& json, const std::string& pointer
 SceneObject& ObjectReader::ReadObject(const Json& json, const std::string& pointer, Scene& scene,
                                       Transform* parent, int depth) {
     if (depth > kMaxDepth) {
-        values_.Fail(pointer, "objects nested deeper than " + std::to_string(kMaxDepth) +
-                                  " levels");
+        values_.Fail(pointer,
+                     "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     }
     if (!json.is_object()) {
         values_.Fail(pointer, "expected an object {\"name\": ...}, got " + Describe(json));
