@@ -5,13 +5,16 @@
 
 #include "app/Autopilot.h"
 #include "app/Components.h"
+#include "app/ContentCheck.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
+#include "app/StartLevel.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
+#include "platform/content/AtomicFile.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -134,6 +137,12 @@ int Application::RunGame(bool inWindow) {
     if (!prefsFile) {
         engine.log().Warning("no user data folder (HOME is not set): progress is not saved");
     }
+    try {
+        prefs.CheckWritable();  // said now, not when the first win cannot be saved
+    } catch (const std::exception& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
     auto& registry = engine.Service<platform::ComponentRegistry>();
     RegisterAllComponents(registry);
     auto resources =
@@ -155,8 +164,13 @@ int Application::RunGame(bool inWindow) {
         return 2;
     }
     try {
+        CheckLateContent(*resources);
         engine.LoadSceneNow(0);
-        ApplyStartLevel();
+        std::optional<StartLevel> startLevel;
+        if (line_.level) {
+            startLevel.emplace(*line_.level);
+            startLevel->BeforeFrame();
+        }
         std::size_t next = 0;
         const long frames = FramesToRun();
         // Without a script the autopilot plays one level, to its end unless a limit is given.
@@ -166,6 +180,9 @@ int Application::RunGame(bool inWindow) {
         }
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         auto dispatchDue = [&] {
+            if (startLevel) {
+                startLevel->BeforeFrame();
+            }
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -219,18 +236,6 @@ int Application::RunGame(bool inWindow) {
     return 0;
 }
 
-void Application::ApplyStartLevel() const {
-    if (!line_.level) {
-        return;
-    }
-    // The first road is built from this level instead of the stored one; going on to the next
-    // level still advances the stored level, as it does for a debug level.
-    if (game::GameManager* manager = game::GameManager::Instance()) {
-        manager->Debug = true;
-        manager->DebugLevel = *line_.level;
-    }
-}
-
 int Application::RunGenerateLevel() {
     const auto content = ContentFolder();
     if (!content) {
@@ -262,12 +267,21 @@ int Application::RunGenerateLevel() {
                  << ": nothing to draw from; " << target->resourcePath() << " left as it was\n";
             return 2;
         }
-        resources->SaveAsset(*target);
-        out_ << "squadrush: " << target->resourcePath() << ": " << target->chunks.size()
-             << " chunks\n";
+        if (line_.outputFile) {
+            platform::WriteFileAtomically(*line_.outputFile,
+                                          platform::PrettyJson(resources->AssetFileJson(*target)));
+            out_ << "squadrush: " << *line_.outputFile;
+        } else {
+            resources->SaveAsset(*target);
+            out_ << "squadrush: " << target->resourcePath();
+        }
+        out_ << ": " << target->chunks.size() << " chunks\n";
     } catch (const platform::ContentError& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 2;
+    } catch (const std::runtime_error& error) {
+        err_ << "squadrush: " << error.what() << "\n";  // the file could not be written
+        return 1;
     }
     return 0;
 }

@@ -23,7 +23,7 @@ void TakeScreenshot(platform::Engine& engine, const ScreenshotRequest& request) 
         builder.Build(engine.scene(), request.width, request.height);
     target.Bind();
     renderer.Draw(frame, request.width, request.height);
-    platform::WritePng(request.file, target.Read());
+    platform::WriteImage(request.file, target.Read());
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
-// The picture of a moment: the engine's scene drawn as it stands now, offscreen, into a PNG.
+// The picture of a moment: the engine's scene drawn as it stands now, offscreen, into a PNG or JPEG
+// file (as its name ends).
 
 #include <string>
 
