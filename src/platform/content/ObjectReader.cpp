@@ -15,7 +15,8 @@ constexpr std::array kTransformKeys = {"position", "rotation", "scale"};
 template <std::size_t N>
 void RejectUnknownKeys(const Json& json, const std::string& pointer, const ReadContext& context,
                        const std::array<const char*, N>& known, std::string_view what) {
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();  // a plain name: clang 14 cannot capture a binding
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) ==
             known.end()) {
             context.Fail(JsonPointer(pointer, key),
