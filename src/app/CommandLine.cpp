@@ -84,7 +84,9 @@ flags:
   --screenshot FILE   draw the last frame into FILE (.png, or .jpg / .jpeg for JPEG);
                       needs a display (scripts/with-display gives one)
   --generate-level N  refill the chunk list of the level sequence with levelNumber N and
-                      save it, or write it to --output FILE and leave the content as it is
+                      save it over its file in the content
+  --output FILE       with --generate-level: write the sequence to FILE instead, leaving
+                      the content as it is
 
 input file (--input), one action a line, times in game seconds, never decreasing:
   0.5 play            # a comment

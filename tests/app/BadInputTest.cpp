@@ -88,3 +88,19 @@ TEST(BadInput, TheSummaryNamesTheLevelPlayed) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("level 0: ", 0), 0u) << run.out;
 }
+
+TEST(BadInput, GenerateLevelWritesToItsOutputAndLeavesTheContentAlone) {
+    Scratch scratch;
+    const fs::path content = ContentWith(scratch, "README", "");
+    const std::string before = ReadFile(content / "Levels" / "Level2.json");
+    const fs::path output = scratch.path() / "out" / "Level2.json";
+    auto run = RunSquadrush("--generate-level 2 --seed 7 --content " + content.string() +
+                                " --output " + output.string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(output.string() + ": "), std::string::npos) << run.out;
+    const auto written = nlohmann::json::parse(ReadFile(output));
+    EXPECT_EQ(written["type"], "LevelSequence");
+    EXPECT_EQ(written["levelNumber"], 2);
+    EXPECT_EQ(ReadFile(content / "Levels" / "Level2.json"), before);
+}

@@ -69,3 +69,16 @@ TEST(CommandLine, ControlBytesInAnEchoedFlagAreEscaped) {
         EXPECT_STREQ(e.what(), "unknown option '--bogus\\x1b[2J\\n'");
     }
 }
+
+TEST(CommandLine, HelpExplainsEveryFlagAndTheInputFormat) {
+    const std::string usage = app::Usage();
+    for (const char* flag : {"--level", "--seed", "--content", "--prefs", "--headless", "--frames",
+                             "--seconds", "--input", "--trace", "--screenshot", "--generate-level",
+                             "--output"}) {
+        // Each flag has a line of its own that starts with it.
+        EXPECT_NE(usage.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
+    }
+    for (const char* action : {"play", "formation", "merge", "press", "release", "next", "retry"}) {
+        EXPECT_NE(usage.find(action), std::string::npos) << action;
+    }
+}
