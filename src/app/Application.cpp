@@ -19,6 +19,7 @@
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/SceneList.h"
+#include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
@@ -55,10 +56,6 @@ int Application::Run() {
     }
     if (line_.generateLevel) {
         return RunGenerateLevel();
-    }
-    if (line_.screenshotFile && !platform::DisplayAvailable()) {
-        err_ << "squadrush: --screenshot needs a display for OpenGL (none is set; try xvfb-run)\n";
-        return 1;
     }
     // A screenshot is a headless run that draws its last frame.
     if (line_.headless || line_.screenshotFile) {
@@ -214,6 +211,9 @@ int Application::RunGame(bool inWindow) {
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;
+            } catch (const platform::OffscreenContextError& error) {
+                err_ << "squadrush: --screenshot: " << error.what() << "\n";
+                return 1;
             }
         }
         if (autopilot) {
