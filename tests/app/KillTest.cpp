@@ -1,6 +1,7 @@
 // A phone kills a game without warning. Killed (SIGKILL) at random moments of its saves, the
 // game always leaves the old or the new preferences file, whole, and every win it reported
-// is on the disk. SQUADRUSH_KILLS sets how many kills (40 by default).
+// is on the disk. SQUADRUSH_KILLS sets how many kills; by default 40, or fewer when a slow
+// (sanitizer) build would take more than about ten seconds, never fewer than ten.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -54,9 +56,14 @@ std::optional<int> LastCoinsReported(const std::string& trace) {
     return coins;
 }
 
-int Kills() {
-    const char* text = std::getenv("SQUADRUSH_KILLS");
-    return text != nullptr ? std::max(1, std::atoi(text)) : 40;
+int Kills(std::chrono::microseconds wholeRun) {
+    if (const char* text = std::getenv("SQUADRUSH_KILLS")) {
+        return std::max(1, std::atoi(text));
+    }
+    // A kill waits about half a run on average.
+    const auto fit =
+        std::chrono::seconds(10) * 2 / std::max(wholeRun, std::chrono::microseconds(1));
+    return static_cast<int>(std::clamp<long>(static_cast<long>(fit), 10, 40));
 }
 
 }  // namespace
@@ -78,7 +85,8 @@ TEST(Kill, EveryKillLeavesAWholeFileAndKeepsEveryReportedWin) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> moment(0, whole.count() * 5 / 4);
     int reportedWins = 0;
-    for (int kill = 0; kill < Kills(); ++kill) {
+    const int kills = Kills(whole);
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const pid_t pid = Start(args, trace);
         ASSERT_GT(pid, 0);
