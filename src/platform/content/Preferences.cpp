@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Printable.h"
 #include "platform/content/AtomicFile.h"
 
 namespace fs = std::filesystem;
@@ -174,7 +175,7 @@ void Preferences::MoveAside(const std::string& problem) {
 
 void Preferences::Warn(const std::string& text) const {
     if (log_ != nullptr) {
-        log_->Warning(text);
+        log_->Warning(Printable(text));  // keys and paths come from outside
     }
 }
 

@@ -102,6 +102,7 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         R"({"COINS": 1e400})",
         R"({"COINS": -1e400, "LEVEL": 2})",
         "{\"COINS\": \"\xff\"}",
+        "{\"CO\\u001bINS\": true}",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -119,6 +120,7 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         ASSERT_EQ(lines.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(lines.Contains(path)) << lines.lines[0].text;
         EXPECT_TRUE(lines.Contains(aside)) << lines.lines[0].text;
+        EXPECT_EQ(lines.lines[0].text.find('\x1b'), std::string::npos);  // escaped
 
         prefs.SetInt("COINS", 5);
         prefs.Save();
