@@ -64,7 +64,8 @@ OffscreenContext::OffscreenContext() {
 OffscreenContext::~OffscreenContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised (one per process, reused by the next context): terminating
+    // it unloads the driver, whose leftovers a leak checker can then no longer name.
 }
 
 }  // namespace platform
