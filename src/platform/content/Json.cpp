@@ -1,5 +1,6 @@
 #include "platform/content/Json.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -86,7 +87,35 @@ Json ReadJsonFile(const std::filesystem::path& file) {
     return ParseJson(text.str(), file.string());
 }
 
-Json ParseJson(std::string_view text, const std::string& file) {
+namespace {
+
+// How deep the text's lists and objects nest, brackets in strings aside: a quick look before
+// parsing, so that only a file that is too deep pays for following the parser.
+std::size_t NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Parses following the parser, and turns every failure into a ContentError with its place.
+Json FollowedParse(std::string_view text, const std::string& file) {
     ParsePlace place;
     try {
         return Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
@@ -121,6 +150,19 @@ Json ParseJson(std::string_view text, const std::string& file) {
         throw ContentError(file, where,
                            "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
+}
+
+}  // namespace
+
+Json ParseJson(std::string_view text, const std::string& file) {
+    if (NestingDepth(text) <= kMaxJsonDepth) {
+        try {
+            return Json::parse(text);
+        } catch (const Json::exception&) {
+            // Parsed again below, following the parser, to say where and why.
+        }
+    }
+    return FollowedParse(text, file);
 }
 
 std::string JsonPointer(const std::string& pointer, std::string_view key) {
