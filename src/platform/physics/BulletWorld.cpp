@@ -240,7 +240,7 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
     e.origin = built.origin;
     e.scale = pose.scale;
     e.layer = e.owner->layer();
-    e.trigger = e.collider->isTrigger();
+    e.trigger = e.collider->IsTrigger();
     e.parent = e.owner->transform().parent();
     const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
     e.placed = placed;

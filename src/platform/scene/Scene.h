@@ -52,7 +52,7 @@ public:
 
     // A storage scene for templates: its objects never run phases or take part in frames.
     static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log);
-    bool isTemplateStore() const { return templateStore_; }
+    bool IsTemplateStore() const { return templateStore_; }
 
     Time& time() { return time_; }
     Random& random() { return random_; }
@@ -89,7 +89,7 @@ public:
     // One frame of `unscaledDelta` seconds.
     void Step(float unscaledDelta);
     // True while a frame is being run (its phases, routines, tweens and removals).
-    bool isStepping() const { return stepping_ > 0; }
+    bool IsStepping() const { return stepping_ > 0; }
 
     // Active and enabled components of a type, in creation order.
     template <typename T>

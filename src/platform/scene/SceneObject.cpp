@@ -82,7 +82,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (built_ && activeInTree_ && !scene_->isTemplateStore()) {
+    if (built_ && activeInTree_ && !scene_->IsTemplateStore()) {
         scene_->ActivateComponent(ref);
     }
 }
