@@ -5,20 +5,24 @@
 
 #include "app/Autopilot.h"
 #include "app/Components.h"
+#include "app/ContentCheck.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Sound.h"
 #include "app/Screenshot.h"
+#include "app/StartLevel.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/content/AtomicFile.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/engine/SceneList.h"
+#include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
@@ -55,10 +59,6 @@ int Application::Run() {
     }
     if (line_.generateLevel) {
         return RunGenerateLevel();
-    }
-    if (line_.screenshotFile && !platform::DisplayAvailable()) {
-        err_ << "squadrush: --screenshot needs a display for OpenGL (none is set; try xvfb-run)\n";
-        return 1;
     }
     // A screenshot is a headless run that draws its last frame.
     if (line_.headless || line_.screenshotFile) {
@@ -137,6 +137,12 @@ int Application::RunGame(bool inWindow) {
     if (!prefsFile) {
         engine.log().Warning("no user data folder (HOME is not set): progress is not saved");
     }
+    try {
+        prefs.CheckWritable();  // said now, not when the first win cannot be saved
+    } catch (const std::exception& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
     auto& registry = engine.Service<platform::ComponentRegistry>();
     RegisterAllComponents(registry);
     auto resources =
@@ -169,8 +175,13 @@ int Application::RunGame(bool inWindow) {
         return 2;
     }
     try {
+        CheckLateContent(*resources);
         engine.LoadSceneNow(0);
-        ApplyStartLevel();
+        std::optional<StartLevel> startLevel;
+        if (line_.level) {
+            startLevel.emplace(*line_.level);
+            startLevel->BeforeFrame();
+        }
         std::size_t next = 0;
         const long frames = FramesToRun();
         // Without a script the autopilot plays one level, to its end unless a limit is given.
@@ -181,6 +192,9 @@ int Application::RunGame(bool inWindow) {
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         auto dispatchDue = [&] {
             pointerScript.BeforeFrame();
+            if (startLevel) {
+                startLevel->BeforeFrame();
+            }
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -216,6 +230,9 @@ int Application::RunGame(bool inWindow) {
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;
+            } catch (const platform::OffscreenContextError& error) {
+                err_ << "squadrush: --screenshot: " << error.what() << "\n";
+                return 1;
             }
         }
         if (autopilot) {
@@ -242,18 +259,6 @@ int Application::RunGame(bool inWindow) {
         return 1;
     }
     return 0;
-}
-
-void Application::ApplyStartLevel() const {
-    if (!line_.level) {
-        return;
-    }
-    // The first road is built from this level instead of the stored one; going on to the next
-    // level still advances the stored level, as it does for a debug level.
-    if (game::GameManager* manager = game::GameManager::Instance()) {
-        manager->Debug = true;
-        manager->DebugLevel = *line_.level;
-    }
 }
 
 int Application::RunGenerateLevel() {
@@ -287,12 +292,21 @@ int Application::RunGenerateLevel() {
                  << ": nothing to draw from; " << target->resourcePath() << " left as it was\n";
             return 2;
         }
-        resources->SaveAsset(*target);
-        out_ << "squadrush: " << target->resourcePath() << ": " << target->chunks.size()
-             << " chunks\n";
+        if (line_.outputFile) {
+            platform::WriteFileAtomically(*line_.outputFile,
+                                          platform::PrettyJson(resources->AssetFileJson(*target)));
+            out_ << "squadrush: " << *line_.outputFile;
+        } else {
+            resources->SaveAsset(*target);
+            out_ << "squadrush: " << target->resourcePath();
+        }
+        out_ << ": " << target->chunks.size() << " chunks\n";
     } catch (const platform::ContentError& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 2;
+    } catch (const std::runtime_error& error) {
+        err_ << "squadrush: " << error.what() << "\n";  // the file could not be written
+        return 1;
     }
     return 0;
 }

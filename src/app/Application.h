@@ -37,10 +37,9 @@ public:
 private:
     // Scene 0 headless at 60 Hz (then the --screenshot picture), or in a window in real time.
     int RunGame(bool inWindow);
-    // Refills the level sequence whose levelNumber is --generate-level and saves it.
+    // Refills the level sequence whose levelNumber is --generate-level and saves it (or writes
+    // it to --output).
     int RunGenerateLevel();
-    // --level N: the first scene builds level N.
-    void ApplyStartLevel() const;
     // The content folder: --content, else the source tree's, else the one next to the
     // executable; nullopt (with a message on err) when there is none.
     std::optional<std::filesystem::path> ContentFolder();

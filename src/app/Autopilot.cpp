@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/flow/CacheManager.h"
@@ -20,7 +21,9 @@ void Autopilot::BeforeFrame(platform::Engine& engine) {
     switch (manager->GameState()) {
         case game::GameState::MENU:
             if (now >= kPlayAt) {
-                level_ = manager->Debug ? manager->DebugLevel : game::CacheManager::GetLevel();
+                // The road builder plays level 0 for a negative one.
+                level_ = std::max(0, manager->Debug ? manager->DebugLevel
+                                                    : game::CacheManager::GetLevel());
                 manager->Play();
             }
             break;

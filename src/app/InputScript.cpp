@@ -4,8 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/base/Printable.h"
 
 namespace app {
 namespace {
@@ -68,7 +71,8 @@ std::vector<platform::InputAction> ParseInputScript(std::istream& in, const std:
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& problem) {
-            throw InputScriptError(file + ":" + std::to_string(number) + ": " + problem);
+            throw InputScriptError(
+                platform::Printable(file + ":" + std::to_string(number) + ": " + problem));
         };
         if (auto hash = line.find('#'); hash != std::string::npos) {
             line.erase(hash);
@@ -102,9 +106,13 @@ std::vector<platform::InputAction> ParseInputScript(std::istream& in, const std:
 }
 
 std::vector<platform::InputAction> LoadInputScript(const std::string& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw InputScriptError(platform::Printable(file + ": is a folder, not an input file"));
+    }
     std::ifstream in(file);
     if (!in) {
-        throw InputScriptError(file + ": cannot be read");
+        throw InputScriptError(platform::Printable(file + ": cannot be read"));
     }
     return ParseInputScript(in, file);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game (namespace game), by folder:
-//   flow/          GameManager (the state machine), GameState, GameSettings, CacheManager
+//   flow/          GameManager (the state machine), GameState, GameSettings, CacheManager,
+//                  SaturatingAdd
 //   level/         RoadManager, RoadChunk, LevelSequence, FinishChunk, GroupSpawner,
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet

@@ -81,3 +81,24 @@ TEST(InputScript, AnUnreadableFileIsNamed) {
         },
         InputScriptError);
 }
+
+TEST(InputScript, AFolderIsNoInputFile) {
+    try {
+        app::LoadInputScript("/tmp");
+        ADD_FAILURE() << "read a folder";
+    } catch (const InputScriptError& e) {
+        EXPECT_STREQ(e.what(), "/tmp: is a folder, not an input file");
+    }
+}
+
+TEST(InputScript, ControlBytesOfALineAreEscapedInItsError) {
+    std::istringstream in("1 pl\x1b]0;ay\n");
+    try {
+        app::ParseInputScript(in, "moves.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown action \"pl\\x1b]0;ay\""),
+                  std::string::npos)
+            << e.what();
+    }
+}
