@@ -33,10 +33,8 @@ double ParseSeconds(const std::string& flag, const std::string& text) {
     return value;
 }
 
-}  // namespace
-
 // "WxH", both whole numbers from 1 to 8192.
-static std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
+std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
     const auto x = text.find('x');
     if (x != std::string::npos) {
         const std::string w = text.substr(0, x);
@@ -53,6 +51,8 @@ static std::pair<int, int> ParseSize(const std::string& flag, const std::string&
     }
     throw CommandLineError(flag + " '" + text + "': expected WIDTHxHEIGHT in pixels, 1 to 8192");
 }
+
+}  // namespace
 
 std::string Usage() {
     return "usage:\n"
