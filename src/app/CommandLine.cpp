@@ -58,10 +58,8 @@ std::string PictureFile(const std::string& flag, const std::string& file) {
     return file;
 }
 
-}  // namespace
-
 // "WxH", both whole numbers from 1 to 8192.
-static std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
+std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
     const auto x = text.find('x');
     if (x != std::string::npos) {
         const std::string w = text.substr(0, x);
@@ -78,6 +76,8 @@ static std::pair<int, int> ParseSize(const std::string& flag, const std::string&
     }
     throw CommandLineError(flag + " '" + text + "': expected WIDTHxHEIGHT in pixels, 1 to 8192");
 }
+
+}  // namespace
 
 std::string Usage() {
     return R"(usage:

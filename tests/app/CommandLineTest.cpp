@@ -8,7 +8,7 @@ using app::ParseCommandLine;
 TEST(CommandLine, ParsesEveryFlag) {
     auto line = ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c",
                                   "--prefs", "p.json", "--seconds", "2.5", "--input", "in.txt",
-                                  "--trace", "--audio-out", "run.wav"});
+                                  "--trace", "--audio-out", "run.wav", "--size", "1080x2340"});
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.trace);
     EXPECT_EQ(line.level, 57);
@@ -18,6 +18,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_DOUBLE_EQ(*line.seconds, 2.5);
     EXPECT_EQ(line.inputFile, "in.txt");
     EXPECT_EQ(line.audioOut, "run.wav");
+    EXPECT_EQ(line.size, std::make_pair(1080, 2340));
 }
 
 TEST(CommandLine, RejectsBadInputNamingTheFlag) {
@@ -40,6 +41,11 @@ TEST(CommandLine, RejectsBadInputNamingTheFlag) {
         {{"--level", "-5"}, "--level: '-5' is not a level (0 or more)"},
         {{"--screenshot", "a.bmp", "--seconds", "1"}, "--screenshot: 'a.bmp'"},
         {{"--output", "x.json"}, "--output needs --generate-level"},
+        {{"--size", "1080"}, "--size '1080'"},
+        {{"--size", "0x100"}, "--size"},
+        {{"--size", "100x"}, "--size"},
+        {{"--size", "99999x100"}, "--size"},
+        {{"--size", "10x10px"}, "--size"},
     };
     for (const auto& c : cases) {
         try {
