@@ -122,6 +122,12 @@ public:
         }
     }
     void LogPhaseError(Component& component, std::string_view phase, std::string_view what);
+    // Told of every error that escapes a phase, after it is logged (crash reports listen).
+    using PhaseErrorListener =
+        std::function<void(Component& component, std::string_view phase, std::string_view what)>;
+    void SetPhaseErrorListener(PhaseErrorListener listener) {
+        phaseErrorListener_ = std::move(listener);
+    }
 
 private:
     friend class SceneObject;
@@ -176,6 +182,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int stepping_ = 0;
+    PhaseErrorListener phaseErrorListener_;
 };
 
 template <typename T>

@@ -1,0 +1,13 @@
+#pragma once
+// The "network" input action: "network offline", "network wifi", "network carrier" make the
+// device look so to the game from then on (Network::Override), for scripted runs and tests.
+
+namespace platform {
+
+class InputActions;
+class Network;
+
+// Binds "network" to `network`, which must outlive the binding (both are engine services).
+void BindNetworkAction(InputActions& input, Network& network);
+
+}  // namespace platform
