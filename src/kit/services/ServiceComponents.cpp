@@ -1,0 +1,19 @@
+#include "kit/services/ServiceComponents.h"
+
+#include "kit/services/FacebookKit.h"
+#include "kit/services/FirebaseKit.h"
+#include "kit/services/MessagingKit.h"
+#include "kit/services/OfflineKit.h"
+#include "kit/services/TarskGameKitSettings.h"
+
+namespace TarskGameKit {
+
+void RegisterServiceComponents(platform::ComponentRegistry& registry) {
+    registry.Register<Firebase::FirebaseKit>();
+    registry.Register<Firebase::MessagingKit>();
+    registry.Register<FacebookKit>();
+    registry.Register<Offline::OfflineKit>();
+    registry.RegisterAsset<TarskGameKitSettings>();
+}
+
+}  // namespace TarskGameKit
