@@ -7,11 +7,13 @@
 #include "app/Components.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
+#include "app/KitVersion.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
+#include "kit/services/TarskGameKitSettings.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -22,6 +24,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 #include "platform/engine/Trace.h"
+#include "platform/system/CrashReports.h"
+#include "platform/system/Network.h"
+#include "platform/system/NetworkAction.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +48,7 @@ int Application::Main(const std::vector<std::string>& args) {
 
 int Application::Run() {
     if (line_.version) {
-        out_ << "squadrush " << SQUADRUSH_VERSION << "\n";
-        return 0;
+        return RunVersion();
     }
     if (line_.help) {
         out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
@@ -68,7 +72,7 @@ int Application::Run() {
     return RunGame(true);
 }
 
-std::optional<fs::path> Application::ContentFolder() {
+std::optional<fs::path> Application::ContentFolder(bool reportMissing) {
     std::error_code error;
     if (line_.contentDir) {
         if (!fs::is_directory(*line_.contentDir, error)) {
@@ -85,8 +89,10 @@ std::optional<fs::path> Application::ContentFolder() {
     if (!error && fs::is_directory(beside, error)) {
         return beside;
     }
-    err_ << "squadrush: no content folder (looked for " << source.string() << " and "
-         << beside.string() << "); give --content DIR\n";
+    if (reportMissing) {
+        err_ << "squadrush: no content folder (looked for " << source.string() << " and "
+             << beside.string() << "); give --content DIR\n";
+    }
     return std::nullopt;
 }
 
@@ -142,6 +148,8 @@ int Application::RunGame(bool inWindow) {
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
+    platform::BindNetworkAction(input, engine.Service<platform::Network>());
+    engine.Service<platform::CrashReports>().Attach(engine.scene());
 
     try {
         if (line_.screenshotFile) {
@@ -229,6 +237,28 @@ void Application::ApplyStartLevel() const {
         manager->Debug = true;
         manager->DebugLevel = *line_.level;
     }
+}
+
+int Application::RunVersion() {
+    out_ << "squadrush " << SQUADRUSH_VERSION;
+    // The kit's version is read from the content; without any it is simply not known (a bad
+    // --content is still an error).
+    const auto content = ContentFolder(/*reportMissing=*/line_.contentDir.has_value());
+    if (!content && line_.contentDir) {
+        out_ << "\n";
+        return 2;
+    }
+    try {
+        out_ << ", TarskGameKit "
+             << (content ? KitVersion(*content)
+                         : TarskGameKit::TarskGameKitSettings::DefaultVersion())
+             << "\n";
+    } catch (const platform::ContentError& problem) {
+        out_ << "\n";
+        err_ << "squadrush: " << problem.what() << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 int Application::RunGenerateLevel() {

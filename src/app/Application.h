@@ -37,13 +37,16 @@ public:
 private:
     // Scene 0 headless at 60 Hz (then the --screenshot picture), or in a window in real time.
     int RunGame(bool inWindow);
+    // --version: the game's version and the kit's.
+    int RunVersion();
     // Refills the level sequence whose levelNumber is --generate-level and saves it.
     int RunGenerateLevel();
     // --level N: the first scene builds level N.
     void ApplyStartLevel() const;
     // The content folder: --content, else the source tree's, else the one next to the
-    // executable; nullopt (with a message on err) when there is none.
-    std::optional<std::filesystem::path> ContentFolder();
+    // executable; nullopt (with a message on err, unless told not to report a missing one)
+    // when there is none.
+    std::optional<std::filesystem::path> ContentFolder(bool reportMissing = true);
     long FramesToRun() const;
 
     CommandLine line_;

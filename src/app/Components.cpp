@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "kit/core/CoreComponents.h"
+#include "kit/services/ServiceComponents.h"
 #include "platform/anim/Anim.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
@@ -13,6 +14,7 @@ void RegisterAllComponents(platform::ComponentRegistry& registry) {
     platform::RegisterAnimComponents(registry);
     platform::RegisterRenderComponents(registry);
     TarskGameKit::RegisterCoreComponents(registry);
+    TarskGameKit::RegisterServiceComponents(registry);
     game::RegisterGameComponents(registry);
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system/NetworkReachability.h"
+
 namespace app {
 namespace {
 
@@ -51,8 +53,17 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
+    if (name == "network") {
+        if (auto problem = count(1, "one state: network offline|wifi|carrier"); !problem.empty()) {
+            return problem;
+        }
+        if (!platform::ParseNetworkReachability(args[0])) {
+            return "unknown network state \"" + args[0] + "\" (expected offline, wifi or carrier)";
+        }
+        return "";
+    }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, press or release)";
+           "\" (expected play, formation, merge, next, retry, press, release or network)";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   9   press 120 480             screen pixels
 //   9.5 release
 //   12  next                      also: retry
+//   15  network offline           offline | wifi | carrier: how the device reaches the network
 //
 // Times are game seconds from the start, never decreasing.
 
