@@ -6,6 +6,7 @@
 #include "platform/anim/Anim.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void RegisterAllComponents(platform::ComponentRegistry& registry) {
     platform::RegisterPhysicsComponents(registry);
     platform::RegisterAnimComponents(registry);
     platform::RegisterRenderComponents(registry);
+    platform::RegisterUiComponents(registry);
     TarskGameKit::RegisterCoreComponents(registry);
     TarskGameKit::RegisterServiceComponents(registry);
     game::RegisterGameComponents(registry);

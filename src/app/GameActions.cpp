@@ -5,6 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/squad/EFormationType.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 
 namespace app {
@@ -21,7 +22,14 @@ game::GameManager& Controller(const platform::InputAction& action) {
 }  // namespace
 
 void BindGameActions(platform::InputActions& actions) {
-    actions.Bind("play", [](const platform::InputAction& action) { Controller(action).Play(); });
+    // The menu offers play: a stray one later never sends the state back to GAME.
+    actions.Bind("play", [](const platform::InputAction& action) {
+        game::GameManager& manager = Controller(action);
+        if (manager.GameState() != game::GameState::MENU) {
+            throw std::runtime_error("play: only from the menu");
+        }
+        manager.Play();
+    });
     actions.Bind("formation", [](const platform::InputAction& action) {
         const std::string name = action.args.empty() ? "" : action.args.front();
         const auto formation = platform::EnumFromName<game::EFormationType>(name);
@@ -32,9 +40,13 @@ void BindGameActions(platform::InputActions& actions) {
     });
     actions.Bind("merge", [](const platform::InputAction& action) { Controller(action).Merge(); });
     // Going on and retrying are offered by the end screens only, so they act only there: a
-    // stray key or script line never skips a level.
+    // stray key or script line never skips a level. Once one has asked for the scene to load
+    // again, the old scene still stands until the frame ends: further ones wait for it.
     actions.Bind("next", [](const platform::InputAction& action) {
         game::GameManager& manager = Controller(action);
+        if (platform::Engine::Current().IsLoadPending()) {
+            throw std::runtime_error("next: the level is already changing");
+        }
         if (!manager.IsLevelComplete()) {
             throw std::runtime_error("next: only after the level is won");
         }
@@ -42,6 +54,9 @@ void BindGameActions(platform::InputActions& actions) {
     });
     actions.Bind("retry", [](const platform::InputAction& action) {
         game::GameManager& manager = Controller(action);
+        if (platform::Engine::Current().IsLoadPending()) {
+            throw std::runtime_error("retry: the level is already changing");
+        }
         if (!manager.IsGameover() && !manager.IsLevelComplete()) {
             throw std::runtime_error("retry: only once the level is won or lost");
         }

@@ -49,6 +49,8 @@ public:
     // Loads scene `buildIndex` at the end of the current frame (at once outside a frame is
     // LoadSceneNow). Every object that does not survive scene loads is removed first.
     void LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+    // A load asked for during this frame has not happened yet.
+    bool IsLoadPending() const { return pendingLoad_.has_value(); }
     void LoadSceneNow(int buildIndex);
     int loadedSceneIndex() const { return loadedScene_; }
     // Called after every scene load (the trace writes its "reload" line).
