@@ -3,6 +3,7 @@
 #include "kit/services/FacebookKit.h"
 #include "kit/services/FirebaseKit.h"
 #include "kit/services/MessagingKit.h"
+#include "kit/services/OfflineController.h"
 #include "kit/services/OfflineKit.h"
 #include "kit/services/TarskGameKitSettings.h"
 
@@ -13,6 +14,7 @@ void RegisterServiceComponents(platform::ComponentRegistry& registry) {
     registry.Register<Firebase::MessagingKit>();
     registry.Register<FacebookKit>();
     registry.Register<Offline::OfflineKit>();
+    registry.Register<Offline::OfflineController>();
     registry.RegisterAsset<TarskGameKitSettings>();
 }
 
