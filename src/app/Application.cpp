@@ -8,6 +8,7 @@
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/KitVersion.h"
+#include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
@@ -150,9 +151,12 @@ int Application::RunGame(bool inWindow) {
     BindGameActions(input);
     platform::BindNetworkAction(input, engine.Service<platform::Network>());
     engine.Service<platform::CrashReports>().Attach(engine.scene());
+    PointerScript pointerScript(engine, !inWindow);
 
     try {
-        if (line_.screenshotFile) {
+        if (line_.size) {
+            SetUpScreen(engine, line_.size->first, line_.size->second);
+        } else if (line_.screenshotFile) {
             SetUpScreen(engine, ScreenshotRequest::kWidth, ScreenshotRequest::kHeight);
         } else {
             SetUpScreen(engine, platform::ScreenInfo::kDefaultWidth,
@@ -174,6 +178,7 @@ int Application::RunGame(bool inWindow) {
         }
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         auto dispatchDue = [&] {
+            pointerScript.BeforeFrame();
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -200,8 +205,9 @@ int Application::RunGame(bool inWindow) {
         }
         if (line_.screenshotFile) {
             try {
-                TakeScreenshot(
-                    engine, {*line_.screenshotFile, 1080, 1920, (*content / "sprites").string()});
+                const auto& screen = engine.Service<platform::ScreenInfo>();
+                TakeScreenshot(engine, {*line_.screenshotFile, screen.width(), screen.height(),
+                                        (*content / "sprites").string()});
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;

@@ -41,8 +41,8 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
-    if (name == "press") {
-        if (auto problem = count(2, "a point: press X Y"); !problem.empty()) {
+    if (name == "press" || name == "tap" || name == "move") {
+        if (auto problem = count(2, "a point: " + name + " X Y"); !problem.empty()) {
             return problem;
         }
         for (const auto& coordinate : args) {
@@ -63,7 +63,8 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         return "";
     }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, press, release or network)";
+           "\" (expected play, formation, merge, next, retry, tap, press, move, release or "
+           "network)";
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/Hud.h"
+#include "game/presentation/SafeArea.h"
+#include "game/presentation/SlideInput.h"
+#include "game/presentation/UI.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
@@ -23,6 +27,10 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.RegisterAsset<GameSettings>();
     registry.Register<RoadManager>();
     registry.Register<CameraManager>();
+    registry.Register<UI>();
+    registry.Register<SlideInput>();
+    registry.Register<SafeArea>();
+    registry.Register<Hud>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();

@@ -5,7 +5,7 @@
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
 //   encounters/    gates, obstacles, Enemy, mesh shattering
-//   presentation/  screens, slide input, camera follow, safe area
+//   presentation/  screens (UI), their numbers (Hud), slide input, camera follow, safe area
 
 namespace platform {
 class ComponentRegistry;

@@ -40,12 +40,12 @@ TEST(GameActions, NextActsOnlyAfterAWinAndThenAdvancesTheLevel) {
                             scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = TraceLines(run.out);
-    bool refused = false;
-    for (const auto& log : Events(lines, "log")) {
-        refused =
-            refused || log["text"].get<std::string>().find("next: only after") != std::string::npos;
-    }
-    EXPECT_TRUE(refused);
+    // Before the win the next button is on a hidden screen: the click does nothing.
+    const auto ignored = Events(lines, "ignored");
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0]["name"], "NextLevel");
+    EXPECT_EQ(ignored[0]["why"], "hidden");
+    EXPECT_DOUBLE_EQ(ignored[0]["t"].get<double>(), 1.0);
     const auto won = Events(lines, "coins");
     ASSERT_EQ(won.size(), 1u) << "the level should be won before 25 s";
     const auto levels = Events(lines, "level");

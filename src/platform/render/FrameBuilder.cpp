@@ -74,6 +74,7 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     AddTexts(registry);
     AddParticles(registry, scene.time().time);
     SortFarToNear();
+    ui_.Build(scene, frame_.width, frame_.height, frame_.ui);
     return frame_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/WorldMatrices.h"
 #include "platform/scene/Scene.h"
 
@@ -17,7 +18,7 @@ namespace platform {
 class FrameBuilder {
 public:
     // Texts and built-in sprites need the atlas; without one they are left out.
-    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas) {}
+    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas), ui_(atlas) {}
 
     // The frame of `scene` for a screen of width x height pixels, valid until the next Build.
     const RenderFrame& Build(Scene& scene, int width, int height);
@@ -45,6 +46,7 @@ private:
     std::unordered_map<const Mesh*, std::size_t> customTransparent_;
     std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
+    UiDrawList ui_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/device/ScreenInfo.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -14,6 +15,14 @@ float Canvas::ScaleFactor(int width, int height) const {
 
 float Canvas::ScaleFactor(const ScreenInfo& screen) const {
     return ScaleFactor(screen.width(), screen.height());
+}
+
+void Canvas::OnEnable() {
+    scene().System<UiSystem>().Register(*this);
+}
+
+void Canvas::OnDisable() {
+    scene().System<UiSystem>().Unregister(*this);
 }
 
 }  // namespace platform

@@ -29,6 +29,11 @@ public:
     // Screen pixels per reference unit on a screen of width x height pixels.
     float ScaleFactor(int width, int height) const;
     float ScaleFactor(const ScreenInfo& screen) const;
+
+protected:
+    // Live canvases are known to the scene's UiSystem.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform
