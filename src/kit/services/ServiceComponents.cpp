@@ -1,5 +1,6 @@
 #include "kit/services/ServiceComponents.h"
 
+#include "kit/services/CrashlyticsExample.h"
 #include "kit/services/FacebookKit.h"
 #include "kit/services/FirebaseKit.h"
 #include "kit/services/MessagingKit.h"
@@ -13,6 +14,7 @@ void RegisterServiceComponents(platform::ComponentRegistry& registry) {
     registry.Register<Firebase::FirebaseKit>();
     registry.Register<Firebase::MessagingKit>();
     registry.Register<FacebookKit>();
+    registry.Register<Examples::CrashlyticsExample>();
     registry.Register<Offline::OfflineKit>();
     registry.Register<Offline::OfflineController>();
     registry.RegisterAsset<TarskGameKitSettings>();

@@ -5,8 +5,8 @@
 
 namespace TarskGameKit {
 
-// Registers FirebaseKit, MessagingKit, FacebookKit, OfflineKit, OfflineController and the
-// TarskGameKitSettings asset.
+// Registers FirebaseKit, MessagingKit, FacebookKit, CrashlyticsExample, OfflineKit,
+// OfflineController and the TarskGameKitSettings asset.
 void RegisterServiceComponents(platform::ComponentRegistry& registry);
 
 }  // namespace TarskGameKit
