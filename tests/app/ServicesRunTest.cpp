@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/SquadrushRun.h"
+#include "platform/device/glfw/Window.h"
+#include "platform/render/Image.h"
 
 using namespace squadrush_test;
 
@@ -73,6 +75,38 @@ TEST_F(ServicesRun, VersionNamesTheGameAndTheKit) {
     run = RunSquadrush("--version --content " + (scratch.path() / "content").string(), scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string("squadrush ") + SQUADRUSH_VERSION + ", TarskGameKit unknown\n");
+}
+
+int Brightness(platform::Image& image, int x, int y) {
+    const std::uint8_t* p = image.Pixel(x, y);
+    return p[0] + p[1] + p[2];
+}
+
+TEST_F(ServicesRun, ThePopupLiesAboveTheGameAndItsScreens) {
+    if (!platform::DisplayAvailable()) {
+        GTEST_SKIP() << "no display";
+    }
+    const fs::path offline = scratch.Write("offline.txt", "0 network offline\n");
+    const fs::path online = scratch.Write("online.txt", "0 network wifi\n");
+    std::vector<platform::Image> shots;
+    for (const fs::path& script : {offline, online}) {
+        const fs::path shot = scratch.path() / (script.stem().string() + ".png");
+        const auto run = RunSquadrush(
+            "--screenshot " + shot.string() + " --seconds 1 --input " + script.string() + Prefs(),
+            scratch);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        shots.push_back(platform::LoadImage(shot.string()));
+    }
+    platform::Image& shown = shots[0];
+    platform::Image& none = shots[1];
+    ASSERT_EQ(shown.width, none.width);
+    const int x = shown.width / 2;
+    // The popup's light panel, beside its texts, over whatever the game shows there.
+    EXPECT_GT(Brightness(shown, shown.width * 140 / 1080, shown.height / 2), 600);
+    // Elsewhere the game (the menu's play button near the bottom) is dimmed, not hidden.
+    const int y = shown.height * 84 / 100;
+    EXPECT_LT(Brightness(shown, x, y), Brightness(none, x, y));
+    EXPECT_GT(Brightness(shown, x, y), 0);
 }
 
 TEST_F(ServicesRun, ABadNetworkStateIsAnErrorOfTheScript) {
