@@ -119,6 +119,11 @@ TEST_F(BootstrapTest, AWaitAfterReadyCompletesAtOnceWithTheApp) {
     platform::StartDetached(AwaitApp(&kit, &app));
     EXPECT_EQ(app, firebase->app);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // A second kit is removed as a duplicate, but runs a check of its own.
+    Make<FirebaseKit>("Firebase again");
+    EXPECT_EQ(firebase->checks, 2);
+    EXPECT_EQ(FirebaseKit::Instance(), &kit);
 }
 
 TEST_F(BootstrapTest, WaitersGoOnOnceALateCheckSucceeds) {
