@@ -14,13 +14,13 @@ namespace TarskGameKit {
 class FacebookClient {
 public:
     using InitDelegate = std::function<void()>;
-    using HideUnityDelegate = std::function<void(bool isGameShown)>;
+    using HideGameDelegate = std::function<void(bool isGameShown)>;
 
     virtual ~FacebookClient() = default;
     virtual bool IsInitialized() const = 0;
     // Calls onInitComplete when done; calls onHide whenever its interface covers the game
     // (false) or uncovers it (true).
-    virtual void Init(InitDelegate onInitComplete, HideUnityDelegate onHide,
+    virtual void Init(InitDelegate onInitComplete, HideGameDelegate onHide,
                       std::optional<std::string> authResponse) = 0;
     // Reports one app activation.
     virtual void ActivateApp() = 0;

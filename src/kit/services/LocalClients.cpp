@@ -56,7 +56,7 @@ void LocalMessagingClient::Deliver(const FirebaseMessage& message) {
 
 }  // namespace Firebase
 
-void LocalFacebookClient::Init(InitDelegate onInitComplete, HideUnityDelegate /*onHide*/,
+void LocalFacebookClient::Init(InitDelegate onInitComplete, HideGameDelegate /*onHide*/,
                                std::optional<std::string> /*authResponse*/) {
     initialized_ = true;
     if (onInitComplete) {

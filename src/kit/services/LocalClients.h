@@ -54,7 +54,7 @@ class LocalFacebookClient final : public FacebookClient {
 public:
     explicit LocalFacebookClient(LocalEventLog* events = nullptr) : events_(events) {}
     bool IsInitialized() const override { return initialized_; }
-    void Init(InitDelegate onInitComplete, HideUnityDelegate onHide,
+    void Init(InitDelegate onInitComplete, HideGameDelegate onHide,
               std::optional<std::string> authResponse) override;
     void ActivateApp() override;
     int activations() const { return activations_; }

@@ -65,11 +65,11 @@ public:
     int inits = 0;
     int activations = 0;
     InitDelegate onInit;
-    HideUnityDelegate onHide;
+    HideGameDelegate onHide;
     std::optional<std::string> authResponse = "unset";
 
     bool IsInitialized() const override { return initialized; }
-    void Init(InitDelegate complete, HideUnityDelegate hide,
+    void Init(InitDelegate complete, HideGameDelegate hide,
               std::optional<std::string> auth) override {
         ++inits;
         onInit = std::move(complete);
