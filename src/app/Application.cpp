@@ -149,7 +149,13 @@ int Application::RunGame(bool inWindow) {
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
-    platform::BindNetworkAction(input, engine.Service<platform::Network>());
+    auto& network = engine.Service<platform::Network>();
+    // A headless run is the same run on every machine: connected, unless its script says
+    // otherwise. In a window the system's answer counts.
+    if (!inWindow) {
+        network.Override(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    platform::BindNetworkAction(input, network);
     engine.Service<platform::CrashReports>().Attach(engine.scene());
     PointerScript pointerScript(engine, !inWindow);
 

@@ -5,7 +5,8 @@
 // data folder), every component type, the content folder's Resources and scene list; scene 0
 // is loaded and fixed 60 Hz frames run for --frames / --seconds, with the --input actions
 // dispatched when due (a script runs 10 s by default). Without --input the autopilot plays one
-// level to its end and prints a one-line summary. --screenshot FILE: a headless run whose last
+// level to its end and prints a one-line summary. A headless run counts as connected to the
+// network unless a "network" action says otherwise; a window asks the system. --screenshot FILE: a headless run whose last
 // frame is drawn into FILE. Without --headless, on a display: the same game in a window,
 // stepped by real time until the window closes. Exit codes: 0 done, 2 bad flags, content or
 // input file, 1 anything else.
