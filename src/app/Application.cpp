@@ -18,7 +18,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"

@@ -12,7 +12,7 @@
 #include "app/SquadrushRun.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"

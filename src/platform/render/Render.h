@@ -13,7 +13,7 @@
 //                platform/device.
 //   Files        Image: PNG in and out.
 //
-// platform/render/gl draws a RenderFrame with OpenGL; DemoScene is a scene to look at.
+// platform/render/gl draws a RenderFrame with OpenGL.
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/anim/AnimationSystem.h"
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/render/Render.h"
 #include "platform/engine/Engine.h"
 
