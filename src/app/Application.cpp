@@ -8,6 +8,7 @@
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/KitVersion.h"
+#include "app/NetworkAction.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
@@ -22,12 +23,12 @@
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 #include "platform/engine/Trace.h"
-#include "platform/system/CrashReports.h"
+#include "platform/system/DataFolder.h"
 #include "platform/system/Network.h"
-#include "platform/system/NetworkAction.h"
 
 namespace fs = std::filesystem;
 
@@ -155,8 +156,11 @@ int Application::RunGame(bool inWindow) {
     if (!inWindow) {
         network.Override(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     }
-    platform::BindNetworkAction(input, network);
-    engine.Service<platform::CrashReports>().Attach(engine.scene());
+    BindNetworkAction(input, network);
+    engine
+        .InstallService(std::make_shared<platform::CrashReports>(
+            engine.Service<platform::DataFolder>().path(), &engine.log()))
+        .Attach(engine.scene());
     PointerScript pointerScript(engine, !inWindow);
 
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // CrashlyticsExample: a sample whose button raises a test exception, to see crash reporting
 // work. Nothing in the kit catches it: it leaves the click unhandled, the platform records it
-// as a crash report (platform/system/CrashReports.h) and the game goes on.
+// as a crash report (platform/engine/CrashReports.h) and the game goes on.
 
 #include <string_view>
 

@@ -4,8 +4,6 @@
 //   NetworkReachability.h  offline, carrier data link or local network, and their words
 //   ReachabilityProbe.h    the platform's answer (interfaces natively, online state on the web)
 //   Network.h              the cached reachability the game reads, with an override for tests
-//   NetworkAction.h        the "network offline|wifi|carrier" input action
 //   DataFolder.h           the user's data folder
 //   Directories.h          whether a directory exists
-//   CrashReports.h         errors that escape a component written as small JSON reports
 //   HugePages.h            transparent huge pages for the heap

@@ -8,7 +8,7 @@
 #include "kit/services/CrashlyticsExample.h"
 #include "kit/services/LocalClients.h"
 #include "kit/services/ServicesFixture.h"
-#include "platform/system/CrashReports.h"
+#include "platform/engine/CrashReports.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
@@ -27,7 +27,8 @@ namespace {
 using CrashlyticsExampleTest = ServicesFixture;
 
 TEST_F(CrashlyticsExampleTest, TheTestExceptionLeavesTheClickAndIsReported) {
-    engine.Service<platform::CrashReports>().Attach(engine.scene());
+    engine.InstallService(std::make_shared<platform::CrashReports>(scratch.path(), &engine.log()))
+        .Attach(engine.scene());
     auto& canvas = engine.scene().CreateUnbuilt("Canvas");
     canvas.Add<platform::Canvas>();
     auto& buttonObject = engine.scene().CreateUnbuilt("CrashButton", &canvas.transform());

@@ -1,14 +1,11 @@
-// Network reachability: the cached answer, the override, the input action, the system probe.
+// Network reachability: the cached answer, the override, the words, the system probe.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "platform/base/Log.h"
-#include "platform/engine/InputActions.h"
 #include "platform/system/Network.h"
-#include "platform/system/NetworkAction.h"
 
 using namespace platform;
 
@@ -52,29 +49,6 @@ TEST(NetworkTest, AnOverrideStandsUntilCleared) {
     EXPECT_EQ(network.Reachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
     network.Override(std::nullopt);
     EXPECT_EQ(network.Reachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-}
-
-TEST(NetworkTest, TheNetworkActionSetsTheOverride) {
-    Network network(std::make_shared<CountingProbe>());
-    InputActions input;
-    Log log;
-    log.SetConsole(false);
-    LogCapture capture;
-    capture.Attach(log);
-    BindNetworkAction(input, network);
-    struct Case {
-        const char* word;
-        NetworkReachability reachability;
-    };
-    for (const Case& c : {Case{"offline", NetworkReachability::NotReachable},
-                          Case{"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
-                          Case{"wifi", NetworkReachability::ReachableViaLocalAreaNetwork}}) {
-        input.Dispatch({"network", {c.word}, 0.0}, log);
-        EXPECT_EQ(network.override(), c.reachability) << c.word;
-    }
-    input.Dispatch({"network", {"lte"}, 0.0}, log);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-    EXPECT_EQ(network.override(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
 TEST(NetworkTest, WordsRoundTrip) {

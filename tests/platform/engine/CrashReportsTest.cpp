@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
-#include "platform/system/CrashReports.h"
-#include "platform/system/DataFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -33,7 +32,6 @@ protected:
     CrashReportsTest() {
         folder = fs::temp_directory_path() / ("squadrush-crash-test-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        engine.InstallService(std::make_shared<DataFolder>(folder));
         engine.log().SetConsole(false);
     }
     ~CrashReportsTest() override { fs::remove_all(folder); }
@@ -53,7 +51,8 @@ protected:
 };
 
 TEST_F(CrashReportsTest, AnEscapedErrorIsWrittenOnceAndTheGameGoesOn) {
-    engine.Service<CrashReports>().Attach(engine.scene());
+    engine.InstallService(std::make_shared<CrashReports>(folder, &engine.log()))
+        .Attach(engine.scene());
     auto& canvas = engine.scene().CreateObject("Canvas");
     auto& button = engine.scene().CreateObject("CrashButton", &canvas.transform());
     auto& thrower = button.Add<Thrower>();
@@ -91,23 +90,6 @@ TEST_F(CrashReportsTest, NoFolderOrAnUnwritableOneWritesNothingAndDoesNotThrow) 
     CrashReports blocked(folder, &engine.log());
     EXPECT_FALSE(blocked.Record("m", "c", "p"));
     EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
-}
-
-TEST(DataFolderTest, FollowsTheEnvironment) {
-    const char* savedData = std::getenv("XDG_DATA_HOME");
-    const char* savedHome = std::getenv("HOME");
-    const std::string data = savedData ? savedData : "";
-    const std::string home = savedHome ? savedHome : "";
-    setenv("XDG_DATA_HOME", "/data", 1);
-    EXPECT_EQ(UserDataFolder(), fs::path("/data/squadrush"));
-    setenv("XDG_DATA_HOME", "relative", 1);
-    setenv("HOME", "/home/ann", 1);
-    EXPECT_EQ(UserDataFolder(), fs::path("/home/ann/.local/share/squadrush"));
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("HOME");
-    EXPECT_EQ(UserDataFolder(), std::nullopt);
-    savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/system/CrashReports.h"
+#include "platform/engine/CrashReports.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +9,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/content/AtomicFile.h"
-#include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
-#include "platform/system/DataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,11 +48,6 @@ bool IsReportFile(const fs::path& file) {
 }
 
 }  // namespace
-
-CrashReports::CrashReports()
-    : CrashReports(
-          Engine::HasCurrent() ? Engine::Current().Service<DataFolder>().path() : UserDataFolder(),
-          Engine::HasCurrent() ? &Engine::Current().log() : nullptr) {}
 
 CrashReports::CrashReports(std::optional<fs::path> dataFolder, Log* log) : log_(log) {
     if (dataFolder) {

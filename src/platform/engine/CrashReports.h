@@ -9,8 +9,8 @@
 // from the same component and phase is written once per run, so that a component failing
 // every frame does not write a file every frame; only the newest kKeep reports are kept.
 //
-// Reached as Engine::Current().Service<CrashReports>() (its folder is the DataFolder service's);
-// Attach makes it listen to a scene's escaped errors.
+// An engine service the executable installs with the user's data folder; Attach makes it
+// listen to a scene's escaped errors.
 
 #include <filesystem>
 #include <optional>
@@ -29,7 +29,6 @@ public:
     static constexpr std::size_t kKeep = 20;
 
     // Reports go to <data folder>/crashes; with no data folder nothing is written.
-    CrashReports();
     explicit CrashReports(std::optional<std::filesystem::path> dataFolder, Log* log = nullptr);
 
     // Writes one report; returns its file, or nullopt when none was written (a repeat, no
