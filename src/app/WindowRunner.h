@@ -17,7 +17,7 @@ struct WindowRun {
     std::function<void()> afterStep;   // each frame after it (the trace)
 };
 
-// The keyboard's player actions in a window, until the screens' buttons take over:
+// The keyboard's shortcuts for the screens' buttons in a window:
 // Space or Enter play, 1-5 the formations (square, left, right, triangle, split), M merges,
 // N goes on to the next level, R retries. Returns nullopt for a key that means nothing.
 std::optional<platform::InputAction> KeyAction(const std::string& key);

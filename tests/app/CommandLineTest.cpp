@@ -6,9 +6,9 @@ using app::CommandLineError;
 using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto line =
-        ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c", "--prefs",
-                          "p.json", "--seconds", "2.5", "--input", "in.txt", "--trace"});
+    auto line = ParseCommandLine({"--headless", "--level", "57", "--seed", "9", "--content", "c",
+                                  "--prefs", "p.json", "--seconds", "2.5", "--input", "in.txt",
+                                  "--trace", "--size", "1080x2340"});
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.trace);
     EXPECT_EQ(line.level, 57);
@@ -17,6 +17,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(line.prefsFile, "p.json");
     EXPECT_DOUBLE_EQ(*line.seconds, 2.5);
     EXPECT_EQ(line.inputFile, "in.txt");
+    EXPECT_EQ(line.size, std::make_pair(1080, 2340));
 }
 
 TEST(CommandLine, RejectsBadInputNamingTheFlag) {
@@ -32,6 +33,11 @@ TEST(CommandLine, RejectsBadInputNamingTheFlag) {
         {{"--seconds", "soon"}, "--seconds"},
         {{"--frames", "3", "--seconds", "1"}, "--seconds"},
         {{"--screenshot", "a.png"}, "--seconds"},
+        {{"--size", "1080"}, "--size '1080'"},
+        {{"--size", "0x100"}, "--size"},
+        {{"--size", "100x"}, "--size"},
+        {{"--size", "99999x100"}, "--size"},
+        {{"--size", "10x10px"}, "--size"},
     };
     for (const auto& c : cases) {
         try {

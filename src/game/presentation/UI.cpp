@@ -3,7 +3,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/squad/SoldierExt.h"
 #include "platform/engine/Trace.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 namespace game {
 namespace {
@@ -170,7 +170,7 @@ void UI::BindMerge(const SoldierList& soldiers) {
 }
 
 void UI::SetSprite(platform::Button& button, const std::string& sprite) {
-    auto* image = button.object().FindComponent<platform::Image>();
+    auto* image = button.object().FindComponent<platform::UiImage>();
     if (image == nullptr) {
         throw platform::MissingReferenceError("missing reference: the formation button " +
                                               button.object().name() + " has no Image");

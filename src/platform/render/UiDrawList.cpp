@@ -109,7 +109,7 @@ void UiDrawList::Build(Scene& scene, int width, int height, std::vector<QuadBatc
                     return false;
                 }
                 const UiParts& parts = *node.parts;
-                if (const Image* image = parts.image) {
+                if (const UiImage* image = parts.image) {
                     Color color = image->color;
                     if (parts.button != nullptr) {
                         color *= ButtonTint(*parts.button, node.group.interactable);

@@ -1,6 +1,6 @@
 #pragma once
 // Button: a user-interface element that raises onClick when the pointer is pressed and released
-// over it (or when code clicks it, as scripted input does). Its look tints the Image on its own
+// over it (or when code clicks it, as scripted input does). Its look tints the UiImage on its own
 // object: normal, pressed while the pointer holds it, disabled while it or a group above it is
 // not interactable.
 

@@ -3,9 +3,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
     registry.Register<RectTransform>();
-    registry.Register<Image>();
+    registry.Register<UiImage>();
     registry.Register<Text>();
     registry.Register<Button>();
 }

@@ -4,6 +4,7 @@
 // before its children, children in child order), each with its rectangle on the screen and
 // the combined state of the canvas groups above it.
 
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -11,9 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ namespace platform {
 struct UiParts {
     RectTransform* rect = nullptr;
     CanvasGroup* group = nullptr;
-    Image* image = nullptr;
+    UiImage* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;
 
@@ -48,6 +49,10 @@ struct UiNode {
     UiRect rect;
     UiGroupState group;
 };
+
+// The screen rectangle of one element (the canvas above it decides the scale), on a screen of
+// width x height pixels; nothing when no live canvas is above it.
+std::optional<UiRect> ScreenRectOf(const SceneObject& object, int width, int height);
 
 // Calls visit(const UiNode&) for the canvas's object and every active object below it, on a
 // screen of width x height pixels. `visit` returns false to skip the object's children.

@@ -1,7 +1,7 @@
 #pragma once
-// Image: a picture filling its element's rectangle, tinted by `color`. The sprite names a
-// picture of the content's sprites folder (sprites/NAME.png) or a built-in shape ("" plain,
-// "Circle", "Gradient"). An image that is a raycast target catches pointer hits over it, so
+// UiImage ("Image" in content): a picture filling its element's rectangle, tinted by `color`. The
+// sprite names a picture of the content's sprites folder (sprites/NAME.png) or a built-in shape (""
+// plain, "Circle", "Gradient"). An image that is a raycast target catches pointer hits over it, so
 // nothing beneath it is hit.
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class Image : public ComponentBase<Image> {
+class UiImage : public ComponentBase<UiImage> {
 public:
     static constexpr std::string_view kTypeName = "Image";
 
