@@ -8,6 +8,8 @@
 #include "app/ContentCheck.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
+#include "app/KitVersion.h"
+#include "app/NetworkAction.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Sound.h"
@@ -18,6 +20,7 @@
 #include "game/level/LevelSequence.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/content/AtomicFile.h"
+#include "kit/services/TarskGameKitSettings.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -26,9 +29,12 @@
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 #include "platform/engine/Trace.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Network.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +56,7 @@ int Application::Main(const std::vector<std::string>& args) {
 
 int Application::Run() {
     if (line_.version) {
-        out_ << "squadrush " << SQUADRUSH_VERSION << "\n";
-        return 0;
+        return RunVersion();
     }
     if (line_.help) {
         out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
@@ -71,7 +76,7 @@ int Application::Run() {
     return RunGame(true);
 }
 
-std::optional<fs::path> Application::ContentFolder() {
+std::optional<fs::path> Application::ContentFolder(bool reportMissing) {
     std::error_code error;
     if (line_.contentDir) {
         if (!fs::is_directory(*line_.contentDir, error)) {
@@ -88,8 +93,10 @@ std::optional<fs::path> Application::ContentFolder() {
     if (!error && fs::is_directory(beside, error)) {
         return beside;
     }
-    err_ << "squadrush: no content folder (looked for " << source.string() << " and "
-         << beside.string() << "); give --content DIR\n";
+    if (reportMissing) {
+        err_ << "squadrush: no content folder (looked for " << source.string() << " and "
+             << beside.string() << "); give --content DIR\n";
+    }
     return std::nullopt;
 }
 
@@ -151,6 +158,17 @@ int Application::RunGame(bool inWindow) {
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
+    auto& network = engine.Service<platform::Network>();
+    // A headless run is the same run on every machine: connected, unless its script says
+    // otherwise. In a window the system's answer counts.
+    if (!inWindow) {
+        network.Override(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    BindNetworkAction(input, network);
+    engine
+        .InstallService(std::make_shared<platform::CrashReports>(
+            engine.Service<platform::DataFolder>().path(), &engine.log()))
+        .Attach(engine.scene());
     PointerScript pointerScript(engine, !inWindow);
     BindSoundActions(input);
     std::optional<RunSound> sound;
@@ -257,6 +275,28 @@ int Application::RunGame(bool inWindow) {
     } catch (const std::exception& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 1;
+    }
+    return 0;
+}
+
+int Application::RunVersion() {
+    out_ << "squadrush " << SQUADRUSH_VERSION;
+    // The kit's version is read from the content; without any it is simply not known (a bad
+    // --content is still an error).
+    const auto content = ContentFolder(/*reportMissing=*/line_.contentDir.has_value());
+    if (!content && line_.contentDir) {
+        out_ << "\n";
+        return 2;
+    }
+    try {
+        out_ << ", TarskGameKit "
+             << (content ? KitVersion(*content)
+                         : TarskGameKit::TarskGameKitSettings::DefaultVersion())
+             << "\n";
+    } catch (const platform::ContentError& problem) {
+        out_ << "\n";
+        err_ << "squadrush: " << problem.what() << "\n";
+        return 2;
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/Printable.h"
+#include "platform/system/NetworkReachability.h"
 
 namespace app {
 namespace {
@@ -60,8 +61,18 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
+    if (name == "network") {
+        if (auto problem = count(1, "one state: network offline|wifi|carrier"); !problem.empty()) {
+            return problem;
+        }
+        if (!platform::ParseNetworkReachability(args[0])) {
+            return "unknown network state \"" + args[0] + "\" (expected offline, wifi or carrier)";
+        }
+        return "";
+    }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, tap, press, move, release or sound)";
+           "\" (expected play, formation, merge, next, retry, tap, press, move, release, sound or "
+           "network)";
 }
 
 }  // namespace
