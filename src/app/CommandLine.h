@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -23,6 +24,8 @@ struct CommandLine {
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
     std::optional<int> generateLevel;
+    // --size WxH: the screen in pixels, headless and for --screenshot.
+    std::optional<std::pair<int, int>> size;
 };
 
 // A flag that is unknown, lacks its value or has a malformed one.

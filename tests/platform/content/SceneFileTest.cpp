@@ -1,6 +1,6 @@
 // Scene files: every kind of value, references resolved before creation, the scene list.
 #include "ContentFixture.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 
 using namespace platform;
 using namespace content_test;
