@@ -271,7 +271,15 @@ void Mixer::MixVoice(Voice& voice, std::span<float> stereo) {
         if (i >= frames) {
             break;
         }
-        const auto index = static_cast<std::size_t>(position);
+        // A run may step past the clip's end; that ends (or wraps) the voice before any read.
+        if (position >= size) {
+            if (!looping) {
+                ended = true;
+                break;
+            }
+            position = std::fmod(position, size);
+        }
+        const auto index = std::min(static_cast<std::size_t>(position), samples.size() - 1);
         const auto fraction = static_cast<float>(position - static_cast<double>(index));
         const float a = samples[index];
         const float b =

@@ -180,3 +180,28 @@ TEST_F(MixerTest, PlayingFeedingAndMixingAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A voice sped up reads between samples in runs; a run may end past the clip's last sample,
+// which must end the voice there and never read beyond the clip (the sanitizer run checks).
+TEST_F(MixerTest, ASpedUpVoiceEndsAtItsClipsEndWhateverTheLengthAndRate) {
+    for (std::size_t length : {37u, 100u, 735u, 5292u}) {
+        for (float rate : {1.01f, 1.05f, 1.3f, 1.5f, 1.99f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << length << " samples at rate " << rate);
+            Mixer fresh;
+            SoundClip clip;
+            clip.samples.assign(length, 0.25f);
+            const int sound = fresh.AddSound(std::move(clip));
+            ASSERT_TRUE(fresh.Play({sound, SoundCategory::Effects, 0, 1.0f, 0.0f, rate}));
+            std::vector<float> out;
+            for (int b = 0; b < 12; ++b) {
+                out.assign(2 * kBlock, 0.0f);
+                fresh.Mix(out);
+            }
+            EXPECT_EQ(Peak(out), 0.0f) << "the voice should have ended";
+        }
+    }
+}
+
+}  // namespace
