@@ -20,6 +20,7 @@
 #include "game/presentation/Hud.h"
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/SlideInput.h"
+#include "game/presentation/SoundButton.h"
 #include "game/presentation/UI.h"
 #include "game/presentation/SoundLoop.h"
 #include "game/squad/Bullet.h"
@@ -40,6 +41,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<SafeArea>();
     registry.Register<Hud>();
     registry.Register<SoundLoop>();
+    registry.Register<SoundButton>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();

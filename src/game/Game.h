@@ -9,7 +9,7 @@
 //                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering
 //   presentation/  screens (UI), their numbers (Hud), slide input, camera follow, safe area;
 //                  GameSounds (the sounds that follow the game's events), SoundEffects,
-//                  SoundLoop, SoundSetting
+//                  SoundLoop, SoundSetting, SoundButton (the menu's sound on/off button)
 
 namespace platform {
 class ComponentRegistry;

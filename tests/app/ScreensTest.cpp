@@ -20,9 +20,12 @@ namespace {
 
 constexpr const char* kPhoneNotch = "120,80,0,0";  // SQUADRUSH_SAFE_AREA: TOP,BOTTOM,LEFT,RIGHT
 
-std::vector<platform::Button*> NineButtons(game::UI& ui) {
-    return {&*ui.PlayButton, &*ui.RestartButton, &*ui.NextLevel,   &*ui.Square, &*ui.Triangle,
-            &*ui.Split,      &*ui.SquareLeft,    &*ui.SquareRight, &*ui.Merge};
+// The nine buttons the screens wire, and the menu's sound button.
+std::vector<platform::Button*> AllButtons(ShippedScene& shipped) {
+    game::UI& ui = shipped.ui();
+    return {
+        &*ui.PlayButton, &*ui.RestartButton, &*ui.NextLevel,   &*ui.Square, &*ui.Triangle,
+        &*ui.Split,      &*ui.SquareLeft,    &*ui.SquareRight, &*ui.Merge,  &shipped.soundButton()};
 }
 
 TEST(Screens, EveryButtonLiesInsideTheSafeAreaAndIsLargeEnoughToTap) {
@@ -37,7 +40,7 @@ TEST(Screens, EveryButtonLiesInsideTheSafeAreaAndIsLargeEnoughToTap) {
     for (const auto& c : cases) {
         ShippedScene shipped(c.width, c.height, c.insets);
         const platform::ScreenRect safe = shipped.screen.safeArea();
-        for (platform::Button* button : NineButtons(shipped.ui())) {
+        for (platform::Button* button : AllButtons(shipped)) {
             SCOPED_TRACE(button->object().name() + " at " + std::to_string(c.width) + "x" +
                          std::to_string(c.height));
             const platform::UiRect rect = shipped.RectOf(*button);
@@ -152,9 +155,10 @@ protected:
     void TearDown() override { unsetenv("SQUADRUSH_SAFE_AREA"); }
 
     // A picture of the shipped game after `seconds` of the script; the colour at `point`.
+    // `prefs`: the preferences file (left out: a fresh one).
     platform::Image Shoot(const std::string& name, int width, int height, const char* notch,
                           double seconds, const std::string& script,
-                          const std::string& contentArgs = "") {
+                          const std::string& contentArgs = "", const fs::path& prefs = {}) {
         Scratch scratch;
         const fs::path input = scratch.Write("taps.txt", script.empty() ? "# none\n" : script);
         const std::string file = (kFolder / (name + ".png")).string();
@@ -166,7 +170,7 @@ protected:
         std::ostringstream args;
         args << "--screenshot " << file << " --seconds " << seconds << " --size " << width << "x"
              << height << " --input " << input.string() << " --prefs "
-             << (scratch.path() / "p.json").string() << contentArgs;
+             << (prefs.empty() ? scratch.path() / "p.json" : prefs).string() << contentArgs;
         auto run = RunSquadrush(args.str(), scratch);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         return platform::LoadImage(file);
@@ -176,6 +180,23 @@ protected:
     static glm::ivec2 Face(ShippedScene& shipped, const platform::Component& button) {
         const platform::UiRect rect = shipped.RectOf(button);
         return glm::ivec2(rect.min.x + 0.1f * rect.size().x, rect.center().y);
+    }
+
+    // How many pixels of the middle of `element`'s rectangle in `image` (its inner 70 % across,
+    // 60 % up: the face of a button, without its corners and lip) have a colour `matches`.
+    template <typename Match>
+    static int Count(ShippedScene& shipped, const platform::Image& image,
+                     const platform::Component& element, Match matches) {
+        const platform::UiRect rect = shipped.RectOf(element);
+        const glm::vec2 size = rect.size();
+        int count = 0;
+        for (int y = int(rect.min.y + 0.2f * size.y); y < int(rect.max.y - 0.2f * size.y); ++y) {
+            for (int x = int(rect.min.x + 0.15f * size.x); x < int(rect.max.x - 0.15f * size.x);
+                 ++x) {
+                count += matches(At(image, {x, y})) ? 1 : 0;
+            }
+        }
+        return count;
     }
 
     static glm::ivec3 At(const platform::Image& image, glm::ivec2 point) {
@@ -239,5 +260,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(PictureSize{540, 960, nullptr, {}},
                                          PictureSize{1080, 2340, kPhoneNotch, {120, 80, 0, 0}}),
                        ::testing::Values(Moment::Menu, Moment::Run, Moment::Win, Moment::Loss)));
+
+class SoundButtonPictures : public ScreenPictures,
+                            public ::testing::WithParamInterface<PictureSize> {};
+
+TEST_P(SoundButtonPictures, ShowTheSettingATapSwitchesItAndARelaunchKeepsIt) {
+    const PictureSize size = GetParam();
+    // The speaker's waves are blue; the cross that replaces them while sound is off is red.
+    auto blue = [](glm::ivec3 c) { return c.b > 90 && c.b > c.r + 50 && c.r < 90; };
+    auto red = [](glm::ivec3 c) { return c.r > 180 && c.g < 110 && c.b < 110; };
+    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    ShippedScene shipped(size.width, size.height, size.insets);
+    platform::Button& sound = shipped.soundButton();
+    Scratch player;
+    const fs::path prefs = player.path() / "prefs.json";
+
+    auto on =
+        Shoot("menu-sound-on-" + tag, size.width, size.height, size.notch, 0.3, "", "", prefs);
+    EXPECT_GT(Count(shipped, on, sound, blue), 50);
+    EXPECT_EQ(Count(shipped, on, sound, red), 0);
+    auto off = Shoot("menu-sound-off-" + tag, size.width, size.height, size.notch, 0.5,
+                     Tap(0.2, shipped.TapAt(sound)), "", prefs);
+    EXPECT_EQ(Count(shipped, off, sound, blue), 0);
+    EXPECT_GT(Count(shipped, off, sound, red), 20);
+    auto relaunched = Shoot("menu-sound-off-relaunched-" + tag, size.width, size.height, size.notch,
+                            0.3, "", "", prefs);
+    EXPECT_GT(Count(shipped, relaunched, sound, red), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, SoundButtonPictures,
+                         ::testing::Values(PictureSize{540, 960, nullptr, {}},
+                                           PictureSize{1080, 2340, kPhoneNotch, {120, 80, 0, 0}}));
 
 }  // namespace

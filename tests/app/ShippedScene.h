@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "app/Components.h"
+#include "game/presentation/SoundButton.h"
 #include "game/presentation/UI.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneList.h"
 #include "platform/ui/UiTree.h"
 
 namespace squadrush_test {
@@ -34,6 +35,13 @@ public:
     }
 
     game::UI& ui() { return *engine.scene().FindComponent<game::UI>(); }
+    // The menu's sound on/off button.
+    platform::Button& soundButton() {
+        return *engine.scene()
+                    .FindComponent<game::SoundButton>()
+                    ->object()
+                    .FindComponent<platform::Button>();
+    }
     platform::UiRect RectOf(const platform::Component& element) {
         return *platform::ScreenRectOf(element.object(), screen.width(), screen.height());
     }

@@ -1,12 +1,13 @@
 // What the executable plays, read back from --audio-out: silent before play, loud where the
 // trace says something happened, the same file for the same seed and script, and silent
-// when sound is off.
+// when sound is off (by the "sound" action or the menu's button, also after a relaunch).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "app/ShippedScene.h"
 #include "app/SquadrushRun.h"
 
 using namespace squadrush_test;
@@ -73,15 +74,20 @@ struct Played {
     std::string bytes;
 };
 
-Played PlayLevel(const Scratch& scratch, const std::string& name, const std::string& script) {
+// `prefs` names the preferences file (left out: the run's own); runs that share one are a
+// player's relaunches.
+Played PlayLevel(const Scratch& scratch, const std::string& name, const std::string& script,
+                 const std::string& prefs = "", int seconds = 22) {
     const auto input = scratch.Write(name + ".txt", script);
     const fs::path wav = scratch.path() / (name + ".wav");
-    Played played{RunSquadrush("--headless --seconds 22 --trace --input " + input.string() +
-                                   " --prefs " + (scratch.path() / (name + ".json")).string() +
-                                   " --audio-out " + wav.string(),
-                               scratch),
-                  {},
-                  {}};
+    Played played{
+        RunSquadrush("--headless --seconds " + std::to_string(seconds) + " --trace --input " +
+                         input.string() + " --prefs " +
+                         (scratch.path() / ((prefs.empty() ? name : prefs) + ".json")).string() +
+                         " --audio-out " + wav.string(),
+                     scratch),
+        {},
+        {}};
     played.wav = ReadWav(wav);
     played.bytes = ReadFile(wav);
     return played;
@@ -155,6 +161,49 @@ TEST(ExecutableSound, TheSameSeedAndScriptGiveTheSameFileTheSameGameAndSoundOffG
     EXPECT_EQ(off.wav.Peak(0.0, off.wav.Seconds()), 0);
     // Kept for the next run.
     EXPECT_EQ(nlohmann::json::parse(ReadFile(scratch.path() / "off.json"))["SOUND"], 0);
+}
+
+TEST(ExecutableSound, TheMenusSoundButtonSwitchesSoundForThisRunAndTheNext) {
+    ShippedScene shipped(540, 960);
+    const glm::ivec2 at = shipped.TapAt(shipped.soundButton());
+    const std::string tap = "0.2 tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    Scratch scratch;
+    auto clicks = [](const Played& played) {
+        std::vector<std::string> names;
+        for (const auto& line : Events(TraceLines(played.run.out), "click")) {
+            names.push_back(line["name"].get<std::string>());
+        }
+        return names;
+    };
+    auto stored = [&] {
+        return nlohmann::json::parse(ReadFile(scratch.path() / "player.json"))["SOUND"];
+    };
+
+    // Off by a tap in the menu: nothing is heard, not even the play button's click.
+    const Played off = PlayLevel(scratch, "off", tap + "0.5 play\n", "player", 4);
+    ASSERT_EQ(off.run.exitCode, 0) << off.run.err;
+    EXPECT_EQ(clicks(off), (std::vector<std::string>{"Sound", "PlayButton"}));
+    EXPECT_GT(off.wav.Seconds(), 4.0);
+    EXPECT_EQ(off.wav.Peak(0.0, off.wav.Seconds()), 0);
+    EXPECT_EQ(stored(), 0);
+
+    // Relaunched, the game starts silent.
+    const Played relaunched = PlayLevel(scratch, "relaunched", "0.5 play\n", "player", 4);
+    ASSERT_EQ(relaunched.run.exitCode, 0) << relaunched.run.err;
+    EXPECT_EQ(relaunched.wav.Peak(0.0, relaunched.wav.Seconds()), 0);
+
+    // Another tap turns it back on, and its own click is heard.
+    const Played on = PlayLevel(scratch, "on", tap + "0.5 play\n", "player", 4);
+    ASSERT_EQ(on.run.exitCode, 0) << on.run.err;
+    const auto lines = TraceLines(on.run.out);
+    // A tap clicks before the frame's updates: its sound starts with the frame's block of
+    // sound, which began a frame before the frame's time.
+    const double click = EventTime(lines, "click", "name", "Sound") - 1.0 / 60.0;
+    EXPECT_EQ(on.wav.Peak(0.0, click), 0);
+    EXPECT_GT(on.wav.Rms(click, click + 0.05), kLoud);
+    const double play = EventTime(lines, "state", "state", "GAME");
+    EXPECT_GT(on.wav.Rms(play, play + 0.1), kLoud);
+    EXPECT_EQ(stored(), 1);
 }
 
 TEST(ExecutableSound, AnAudioFileThatCannotBeWrittenIsABadFlag) {
