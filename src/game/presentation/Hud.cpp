@@ -17,7 +17,10 @@ void Hud::OnStart() {
 
 float Hud::Progress() const {
     const Squad* squad = Squad::Instance();
-    if (!finish_) {
+    // The finish is laid with the road; until it is found, look again only when objects were
+    // made or removed, not every frame (a search walks the whole scene).
+    if (!finish_ && scene().ObjectCount() != searchedAtObjectCount_) {
+        searchedAtObjectCount_ = scene().ObjectCount();
         if (FinishChunk* found = scene().FindComponent<FinishChunk>()) {
             finish_ = platform::MakeRef(*found);
         }

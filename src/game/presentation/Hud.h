@@ -43,6 +43,7 @@ private:
     float startZ_ = 0.0f;
     // Found once the road is laid (a search of the whole scene, not made every frame).
     mutable platform::Ref<FinishChunk> finish_;
+    mutable std::size_t searchedAtObjectCount_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace game
