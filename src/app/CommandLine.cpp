@@ -39,11 +39,17 @@ std::string Usage() {
     return "usage:\n"
            "  squadrush [--level N] [--seed S] [--content DIR] [--prefs FILE]    play in a window\n"
            "  squadrush --headless [--frames N | --seconds S] [--input FILE] [--trace]\n"
-           "                                                                   no window, 60 Hz\n"
+           "                   [--levels N]                                    no window, 60 Hz;\n"
+           "                                              --levels: N levels in a row, as a "
+           "player going on\n"
            "  squadrush --screenshot FILE --seconds S [...]                    a picture of that "
            "moment\n"
            "  squadrush --generate-level N [--seed S] [--content DIR]          refill a level "
            "sequence\n"
+           "  squadrush --check-levels [--levels A-B] [--seeds N] [--jobs J]     play every level "
+           "with the\n"
+           "                                              autopilot and a naive player; one line "
+           "a level\n"
            "  squadrush --help | --version\n";
 }
 
@@ -61,12 +67,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--screenshot", [&](auto&, auto& v) { line.screenshotFile = v; }},
         {"--generate-level",
          [&](auto& f, auto& v) { line.generateLevel = ParseNumber<int>(f, v); }},
+        {"--levels", [&](auto&, auto& v) { line.levels = v; }},
+        {"--seeds", [&](auto& f, auto& v) { line.seeds = ParseNumber<int>(f, v); }},
+        {"--jobs", [&](auto& f, auto& v) { line.jobs = ParseNumber<int>(f, v); }},
     };
-    const std::map<std::string, bool*> flags = {{"--help", &line.help},
-                                                {"-h", &line.help},
-                                                {"--version", &line.version},
-                                                {"--headless", &line.headless},
-                                                {"--trace", &line.trace}};
+    const std::map<std::string, bool*> flags = {
+        {"--help", &line.help},       {"-h", &line.help},
+        {"--version", &line.version}, {"--headless", &line.headless},
+        {"--trace", &line.trace},     {"--check-levels", &line.checkLevels}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -86,6 +94,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.frames && line.seconds) {
         throw CommandLineError("--frames and --seconds exclude each other");
+    }
+    if (line.seeds && *line.seeds < 1) {
+        throw CommandLineError("--seeds must be at least 1");
+    }
+    if (line.jobs && *line.jobs < 1) {
+        throw CommandLineError("--jobs must be at least 1");
+    }
+    if (line.levels && !line.checkLevels) {
+        // A headless run plays that many levels in a row.
+        const int count = ParseNumber<int>("--levels", *line.levels);
+        if (count < 1) {
+            throw CommandLineError("--levels must be at least 1");
+        }
     }
     if (line.screenshotFile && !line.seconds) {
         throw CommandLineError("--screenshot needs --seconds");
