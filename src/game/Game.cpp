@@ -1,6 +1,11 @@
 #include "game/Game.h"
 
+#include "game/encounters/CircularSaw.h"
+#include "game/encounters/Door.h"
+#include "game/encounters/DoubleDoor.h"
 #include "game/encounters/Enemy.h"
+#include "game/encounters/ExplosiveObstacle.h"
+#include "game/encounters/Wall.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
@@ -34,6 +39,11 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<Gun>();
     registry.Register<Bullet>();
     registry.Register<Enemy>();
+    registry.Register<Door>();
+    registry.Register<DoubleDoor>();
+    registry.Register<Wall>();
+    registry.Register<CircularSaw>();
+    registry.Register<ExplosiveObstacle>();
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 //   level/         RoadManager, RoadChunk, LevelSequence, FinishChunk, GroupSpawner,
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
-//   encounters/    gates, obstacles, Enemy, mesh shattering
+//   encounters/    gates (Door, DoubleDoor; Bonus, BonusUtils), obstacles (Obstacle: Wall,
+//                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering
 //   presentation/  screens, slide input, camera follow, safe area
 
 namespace platform {

@@ -19,9 +19,13 @@ constexpr int kKilledByWall = 4;
 // "RunSpeed" is the squad's speed divided by this.
 constexpr float kRunSpeedDivisor = 5.0f;
 
+// What killed the soldier exploding now, when a hazard named it (ExplodeBy).
+std::string_view explodingBy;
+
 void TraceDeath(const Soldier& soldier, std::string_view how) {
     const bool big = dynamic_cast<const BigSoldier*>(&soldier) != nullptr;
-    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", how}});
+    const std::string_view cause = explodingBy.empty() ? how : explodingBy;
+    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", cause}});
 }
 
 }  // namespace
@@ -242,6 +246,14 @@ void Soldier::InstantDeath() {
         manager->onSoldiersUpdate();
     }
     scene().RemoveNow(object());
+}
+
+void Soldier::ExplodeBy(bool front, std::string_view how) {
+    struct Reset {
+        ~Reset() { explodingBy = {}; }
+    } reset;
+    explodingBy = how;
+    Explode(front);
 }
 
 void BigSoldier::Explode(bool front) {

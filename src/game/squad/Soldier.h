@@ -101,6 +101,9 @@ public:
     void Hit(int damage);
     // `front` true: killed from the front ("State" 3); false: by a wall ("State" 4).
     virtual void Explode(bool front);
+    // Explode(front), with the death reported as by `how` (a hazard: "saw", "barrel") rather
+    // than "front" or "wall".
+    void ExplodeBy(bool front, std::string_view how);
     virtual void InstantDeath();
 
     // Aims the spine right after the animator has posed it (over the clip's spine). A soldier

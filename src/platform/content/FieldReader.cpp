@@ -176,6 +176,12 @@ public:
             out.VisitElement(i, element);
         }
     }
+    void Visit(std::string_view, RecordSlot& out) override {
+        Expect(value_.is_object(), "an object of " + out.TypeName() + "'s fields {...}");
+        JsonFieldReader members(value_, pointer_, context_);
+        out.VisitMembers(members);
+        members.RejectUnknownMembers({}, out.TypeName());
+    }
 
 private:
     bool Values() const { return context_.pass == ReadPass::Values; }
@@ -295,6 +301,9 @@ void JsonFieldReader::Visit(std::string_view name, AssetSlot& value) {
     Member(name, value);
 }
 void JsonFieldReader::Visit(std::string_view name, ListSlot& value) {
+    Member(name, value);
+}
+void JsonFieldReader::Visit(std::string_view name, RecordSlot& value) {
     Member(name, value);
 }
 
