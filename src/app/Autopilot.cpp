@@ -44,6 +44,27 @@ float BodyRadius(const game::Soldier& soldier, float fallback) {
 
 }  // namespace
 
+Autopilot::~Autopilot() {
+    if (formationWatch_) {
+        formationWatch_->Dispose();
+    }
+}
+
+void Autopilot::Watch(game::GameManager& manager) {
+    if (watched_ == &manager) {
+        return;
+    }
+    if (formationWatch_) {
+        formationWatch_->Dispose();
+    }
+    watched_ = &manager;
+    formationWatch_ = manager.FormationSubject().Subscribe([this](const game::EFormationType& f) {
+        formation_ = f;
+        game::Squad* squad = game::Squad::Instance();
+        laidOut_ = squad != nullptr ? static_cast<int>(squad->GetSoldiers().size()) : 0;
+    });
+}
+
 void Autopilot::BeforeFrame(platform::Engine& engine) {
     game::GameManager* manager = game::GameManager::Instance();
     if (manager == nullptr || result_) {
@@ -62,6 +83,7 @@ void Autopilot::BeforeFrame(platform::Engine& engine) {
             break;
         case game::GameState::GAME:
             if (style_ == Style::Reading) {
+                Watch(*manager);
                 Steer(engine);
             }
             break;
@@ -93,6 +115,7 @@ void Autopilot::Steer(platform::Engine& engine) {
     SquadList list;
     int small = 0;
     float rear = std::numeric_limits<float>::max();
+    float front = std::numeric_limits<float>::lowest();
     for (const game::Soldier* soldier : soldiers) {
         const bool big = dynamic_cast<const game::BigSoldier*>(soldier) != nullptr;
         list.push_back(big);
@@ -100,6 +123,7 @@ void Autopilot::Steer(platform::Engine& engine) {
         (big ? shape.bigRadius : shape.smallRadius) =
             BodyRadius(*soldier, big ? shape.bigRadius : shape.smallRadius);
         rear = std::min(rear, soldier->transform().position().z);
+        front = std::max(front, soldier->transform().position().z);
     }
     const float squadZ = squad->transform().position().z;
     // What the rearmost soldier has not yet passed, as far as a player sees.
@@ -113,7 +137,11 @@ void Autopilot::Steer(platform::Engine& engine) {
     if (choice.merge && canMerge) {
         Act(engine, "merge");
     }
-    if (choice.formation != formation_) {
+    // Soldiers killed since the last layout left holes that the plan does not see: the same
+    // formation again closes the ranks, while there is time for the move before the next thing.
+    const bool holes = static_cast<int>(soldiers.size()) < laidOut_;
+    const bool timeToMove = road.front().z - front > shape.speed * kCloseRanksSeconds;
+    if (choice.formation != formation_ || (holes && timeToMove)) {
         formation_ = choice.formation;
         Act(engine, "formation", {std::string(*platform::EnumName(formation_))});
     }

@@ -11,6 +11,7 @@
 // The naive player presses play and never changes formation or merges: the level check's
 // baseline. Both are deterministic: the same seed plays the same game.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,13 @@
 
 namespace platform {
 class Engine;
+}
+namespace game {
+class GameManager;
+}
+namespace TarskGameKit {
+template <typename T>
+class Observer;
 }
 
 namespace app {
@@ -31,8 +39,14 @@ public:
     static constexpr double kPlayAt = 0.5;
     // How far ahead of the squad the road is read, world units.
     static constexpr float kLookAhead = 70.0f;
+    // Seconds before the next gate or hazard within which the squad no longer closes its ranks
+    // (a formation move takes one second).
+    static constexpr float kCloseRanksSeconds = 1.3f;
 
     explicit Autopilot(Style style = Style::Reading) : style_(style) {}
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+    ~Autopilot();
 
     // Acts for the frame about to run.
     void BeforeFrame(platform::Engine& engine);
@@ -49,12 +63,18 @@ public:
 
 private:
     void Steer(platform::Engine& engine);
+    // Follows the formations the squad is laid out in, and its count at each layout.
+    void Watch(game::GameManager& manager);
 
     Style style_;
     std::optional<game::GameState> result_;
     std::optional<double> startedAt_;
     double endedAt_ = 0.0;
     game::EFormationType formation_ = game::EFormationType::SQUARE;
+    // Soldiers when the formation was last applied: deaths since leave holes in the layout.
+    int laidOut_ = 0;
+    const game::GameManager* watched_ = nullptr;
+    std::shared_ptr<TarskGameKit::Observer<game::EFormationType>> formationWatch_;
     int level_ = 0;
 };
 

@@ -7,8 +7,8 @@
 
 #include "app/Autopilot.h"
 #include "app/LevelRun.h"
-#include "game/encounters/Enemy.h"
 #include "game/flow/GameManager.h"
+#include "game/level/FinishChunk.h"
 #include "game/squad/Squad.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
@@ -78,25 +78,30 @@ TEST_F(FinalFight, TheCameraShowsTheWholeFightLarge) {
     // Screen height from the bottom (-1) to the top (1) of the feet and heads of everyone.
     float low = 1.0f;
     float high = -1.0f;
-    auto see = [&](const platform::Transform& body) {
+    auto see = [&](glm::vec3 point, const std::string& what) {
         for (float height : {0.0f, 1.9f}) {
             const glm::vec4 clip =
-                viewProjection * glm::vec4(body.position() + glm::vec3(0, height, 0), 1.0f);
+                viewProjection * glm::vec4(point + glm::vec3(0, height, 0), 1.0f);
             ASSERT_GT(clip.w, 0.0f);
             const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-            EXPECT_LT(std::abs(ndc.x), 0.95f) << body.object().name();
-            EXPECT_LT(std::abs(ndc.y), 0.95f) << body.object().name();
+            EXPECT_LT(std::abs(ndc.x), 0.95f) << what;
+            EXPECT_LT(std::abs(ndc.y), 0.95f) << what;
             low = std::min(low, ndc.y);
             high = std::max(high, ndc.y);
         }
     };
     for (game::Soldier* soldier : game::Squad::Instance()->GetSoldiers()) {
-        see(soldier->transform());
+        see(soldier->transform().position(), soldier->object().name());
     }
-    const auto enemies = engine.scene().FindComponents<game::Enemy>();
-    ASSERT_FALSE(enemies.empty());
-    for (game::Enemy* enemy : enemies) {
-        see(enemy->transform());
+    // Where the final enemies appear: the corners of the finish's spawning rectangle.
+    const auto finish = engine.scene().FindComponents<game::FinishChunk>();
+    ASSERT_EQ(finish.size(), 1u);
+    const game::GroupSpawner& spawner = *finish.front()->Spawner;
+    for (float x : {-0.5f, 0.5f}) {
+        for (float z : {-0.5f, 0.5f}) {
+            see(spawner.Parent->ToWorld({x * spawner.SpawnAreaX, 0.0f, z * spawner.SpawnAreaZ}),
+                "spawn area");
+        }
     }
     // From the enemies where they appear to the squad where it stands: well over half the
     // screen's height, reaching into its lowest fifth, not above an empty road.
