@@ -9,6 +9,12 @@
 
 #include "app/Autopilot.h"
 
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
 struct LevelRunResult {
     enum class Outcome { Won, Lost, Unfinished, Failed };
     Outcome outcome = Outcome::Failed;
@@ -16,12 +22,6 @@ struct LevelRunResult {
     double seconds = 0.0;  // game seconds from the scene's start to the end
     std::string error;     // Failed: what stopped the run; else the first error logged
 };
-
-namespace platform {
-class Engine;
-}
-
-namespace app {
 
 // The game in `engine` as a headless run has it (components, the content folder, the player's
 // actions, the default screen), with in-memory preferences and the log kept off the console,
