@@ -8,6 +8,7 @@
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/LevelCheck.h"
+#include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
 #include "app/WindowRunner.h"
@@ -16,7 +17,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
@@ -147,9 +148,12 @@ int Application::RunGame(bool inWindow) {
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
+    PointerScript pointerScript(engine, !inWindow);
 
     try {
-        if (line_.screenshotFile) {
+        if (line_.size) {
+            SetUpScreen(engine, line_.size->first, line_.size->second);
+        } else if (line_.screenshotFile) {
             SetUpScreen(engine, ScreenshotRequest::kWidth, ScreenshotRequest::kHeight);
         } else {
             SetUpScreen(engine, platform::ScreenInfo::kDefaultWidth,
@@ -171,6 +175,7 @@ int Application::RunGame(bool inWindow) {
         }
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         auto dispatchDue = [&] {
+            pointerScript.BeforeFrame();
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -222,8 +227,9 @@ int Application::RunGame(bool inWindow) {
         }
         if (line_.screenshotFile) {
             try {
-                TakeScreenshot(
-                    engine, {*line_.screenshotFile, 1080, 1920, (*content / "sprites").string()});
+                const auto& screen = engine.Service<platform::ScreenInfo>();
+                TakeScreenshot(engine, {*line_.screenshotFile, screen.width(), screen.height(),
+                                        (*content / "sprites").string()});
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;

@@ -35,6 +35,25 @@ double ParseSeconds(const std::string& flag, const std::string& text) {
 
 }  // namespace
 
+// "WxH", both whole numbers from 1 to 8192.
+static std::pair<int, int> ParseSize(const std::string& flag, const std::string& text) {
+    const auto x = text.find('x');
+    if (x != std::string::npos) {
+        const std::string w = text.substr(0, x);
+        const std::string h = text.substr(x + 1);
+        int width = 0;
+        int height = 0;
+        const auto [wEnd, wError] = std::from_chars(w.data(), w.data() + w.size(), width);
+        const auto [hEnd, hError] = std::from_chars(h.data(), h.data() + h.size(), height);
+        if (!w.empty() && !h.empty() && wError == std::errc{} && hError == std::errc{} &&
+            wEnd == w.data() + w.size() && hEnd == h.data() + h.size() && width >= 1 &&
+            height >= 1 && width <= 8192 && height <= 8192) {
+            return {width, height};
+        }
+    }
+    throw CommandLineError(flag + " '" + text + "': expected WIDTHxHEIGHT in pixels, 1 to 8192");
+}
+
 std::string Usage() {
     return "usage:\n"
            "  squadrush [--level N] [--seed S] [--content DIR] [--prefs FILE]    play in a window\n"
@@ -42,7 +61,7 @@ std::string Usage() {
            "                   [--levels N]                                    no window, 60 Hz;\n"
            "                                              --levels: N levels in a row, as a "
            "player going on\n"
-           "  squadrush --screenshot FILE --seconds S [...]                    a picture of that "
+           "  squadrush --screenshot FILE --seconds S [--size WxH] [...]       a picture of that "
            "moment\n"
            "  squadrush --generate-level N [--seed S] [--content DIR]          refill a level "
            "sequence\n"
@@ -65,6 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--seconds", [&](auto& f, auto& v) { line.seconds = ParseSeconds(f, v); }},
         {"--input", [&](auto&, auto& v) { line.inputFile = v; }},
         {"--screenshot", [&](auto&, auto& v) { line.screenshotFile = v; }},
+        {"--size", [&](auto& f, auto& v) { line.size = ParseSize(f, v); }},
         {"--generate-level",
          [&](auto& f, auto& v) { line.generateLevel = ParseNumber<int>(f, v); }},
         {"--levels", [&](auto&, auto& v) { line.levels = v; }},

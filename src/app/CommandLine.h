@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -29,6 +30,8 @@ struct CommandLine {
     std::optional<std::string> levels;
     std::optional<int> seeds;
     std::optional<int> jobs;
+    // --size WxH: the screen in pixels, headless and for --screenshot.
+    std::optional<std::pair<int, int>> size;
 };
 
 // A flag that is unknown, lacks its value or has a malformed one.

@@ -5,6 +5,7 @@
 #include "platform/anim/Anim.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void RegisterAllComponents(platform::ComponentRegistry& registry) {
     platform::RegisterPhysicsComponents(registry);
     platform::RegisterAnimComponents(registry);
     platform::RegisterRenderComponents(registry);
+    platform::RegisterUiComponents(registry);
     TarskGameKit::RegisterCoreComponents(registry);
     game::RegisterGameComponents(registry);
 }

@@ -39,8 +39,8 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
-    if (name == "press") {
-        if (auto problem = count(2, "a point: press X Y"); !problem.empty()) {
+    if (name == "press" || name == "tap" || name == "move") {
+        if (auto problem = count(2, "a point: " + name + " X Y"); !problem.empty()) {
             return problem;
         }
         for (const auto& coordinate : args) {
@@ -52,7 +52,7 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         return "";
     }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, press or release)";
+           "\" (expected play, formation, merge, next, retry, tap, press, move or release)";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/level/RoadManager.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"

@@ -6,6 +6,8 @@
 #include "game/encounters/Enemy.h"
 #include "game/encounters/ExplosiveObstacle.h"
 #include "game/encounters/Wall.h"
+#include "game/encounters/MeshDestroy.h"
+#include "game/encounters/ShatterAfter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
@@ -15,6 +17,10 @@
 #include "game/level/RoadChunk.h"
 #include "game/level/RoadManager.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/Hud.h"
+#include "game/presentation/SafeArea.h"
+#include "game/presentation/SlideInput.h"
+#include "game/presentation/UI.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
@@ -28,6 +34,10 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.RegisterAsset<GameSettings>();
     registry.Register<RoadManager>();
     registry.Register<CameraManager>();
+    registry.Register<UI>();
+    registry.Register<SlideInput>();
+    registry.Register<SafeArea>();
+    registry.Register<Hud>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();
@@ -44,6 +54,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<Wall>();
     registry.Register<CircularSaw>();
     registry.Register<ExplosiveObstacle>();
+    registry.Register<MeshDestroy>();
+    registry.Register<ShatterAfter>();
 }
 
 }  // namespace game

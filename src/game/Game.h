@@ -6,7 +6,7 @@
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
 //   encounters/    gates (Door, DoubleDoor; Bonus, BonusUtils), obstacles (Obstacle: Wall,
 //                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering
-//   presentation/  screens, slide input, camera follow, safe area
+//   presentation/  screens (UI), their numbers (Hud), slide input, camera follow, safe area
 
 namespace platform {
 class ComponentRegistry;

@@ -40,12 +40,12 @@ TEST(GameActions, NextActsOnlyAfterAWinAndThenAdvancesTheLevel) {
                             scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = TraceLines(run.out);
-    bool refused = false;
-    for (const auto& log : Events(lines, "log")) {
-        refused =
-            refused || log["text"].get<std::string>().find("next: only after") != std::string::npos;
-    }
-    EXPECT_TRUE(refused);
+    // Before the win the next button is on a hidden screen: the click does nothing.
+    const auto ignored = Events(lines, "ignored");
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0]["name"], "NextLevel");
+    EXPECT_EQ(ignored[0]["why"], "hidden");
+    EXPECT_DOUBLE_EQ(ignored[0]["t"].get<double>(), 1.0);
     const auto won = Events(lines, "coins");
     ASSERT_EQ(won.size(), 1u) << "the level should be won before 25 s";
     const auto levels = Events(lines, "level");
@@ -53,4 +53,41 @@ TEST(GameActions, NextActsOnlyAfterAWinAndThenAdvancesTheLevel) {
     EXPECT_EQ(levels[0]["value"], 1);
     EXPECT_GE(levels[0]["t"].get<double>(), 25.0);
     EXPECT_EQ(Events(lines, "reload").size(), 2u);  // the first load and the next level's
+}
+
+TEST(GameActions, TwoNextsInOneFrameGoOnByOneLevel) {
+    Scratch scratch;
+    const fs::path script = scratch.Write("in.txt", "0.5 play\n25 next\n25 next\n25 retry\n");
+    auto run = RunSquadrush("--headless --trace --seconds 26 --input " + script.string() +
+                                " --prefs " + (scratch.path() / "p.json").string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    ASSERT_EQ(Events(lines, "coins").size(), 1u) << "the level should be won before 25 s";
+    const auto levels = Events(lines, "level");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["value"], 1);
+    EXPECT_EQ(Events(lines, "reload").size(), 2u);
+}
+
+TEST(GameActions, PlayActsOnlyFromTheMenu) {
+    // Plays every quarter second through the run, the final run and the fight: only the first
+    // starts the game; none sends the state back to GAME once the squad has left it.
+    std::string text = "0.5 play\n";
+    for (int quarter = 4; quarter <= 100; ++quarter) {
+        text += std::to_string(quarter * 0.25) + " play\n";
+    }
+    Scratch scratch;
+    const fs::path script = scratch.Write("in.txt", text);
+    auto run = RunSquadrush("--headless --trace --seconds 26 --input " + script.string() +
+                                " --prefs " + (scratch.path() / "p.json").string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    std::vector<std::string> states;
+    for (const auto& event : Events(lines, "state")) {
+        states.push_back(event["state"].get<std::string>());
+    }
+    const std::vector<std::string> expected = {"GAME", "FINAL_RUN", "FINAL_FIGHT", "LEVELCOMPLETE"};
+    EXPECT_EQ(states, expected);
 }

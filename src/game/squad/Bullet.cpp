@@ -32,3 +32,8 @@ void Bullet::OnTriggerContact(platform::Collider& other) {
 }
 
 }  // namespace game
+
+template <>
+struct platform::LayoutCheck<game::Bullet> {
+    SR_FIELDS_WITHIN_LINES(game::Bullet, damage, game::Bullet::kUpdateLines)
+};

@@ -48,3 +48,8 @@ void Gun::Fire() {
 }
 
 }  // namespace game
+
+template <>
+struct platform::LayoutCheck<game::Gun> {
+    SR_FIELDS_WITHIN_LINES(game::Gun, extraTime, game::Gun::kUpdateLines)
+};

@@ -30,6 +30,7 @@ public:
     bool isShooting = false;
 
 private:
+    friend struct platform::LayoutCheck<Gun>;
     float time = 0.0f;
     float extraTime = 0.0f;
 

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 
 namespace game {
+
 namespace {
 
 // "State" values a soldier writes.
@@ -276,3 +277,9 @@ void BigSoldier::Explode(bool front) {
 }
 
 }  // namespace game
+
+// Targeting and aiming read the first lines only (kUpdateLines, prefetched by the update walk).
+template <>
+struct platform::LayoutCheck<game::Soldier> {
+    SR_FIELDS_WITHIN_LINES(game::Soldier, playerSpine, game::Soldier::kUpdateLines)
+};

@@ -8,9 +8,9 @@
 #include "game/squad/FormationType.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 namespace {

@@ -40,7 +40,7 @@ void Trace::Write(std::string_view event, const Fields& fields) {
     }
     const Time& time = engine_->time();
     nlohmann::ordered_json line;  // "frame", "t", "event" lead every line
-    line["frame"] = time.frameCount + (engine_->scene().isStepping() ? 1 : 0);
+    line["frame"] = time.frameCount + (engine_->scene().IsStepping() ? 1 : 0);
     line["t"] = Rounded(time.time, 1e4);
     line["event"] = event;
     if (fields.is_object()) {

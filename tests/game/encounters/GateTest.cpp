@@ -164,7 +164,7 @@ TEST_F(GateTest, TheSquadRunningThroughAGateTakesItsBonusOnce) {
     EXPECT_EQ(Gates(), (std::vector<std::pair<std::string, int>>{{"x3", 14}}));
     EXPECT_EQ(Soldiers().size(), 21u);
     EXPECT_TRUE(door.IsTaken());
-    EXPECT_FALSE(door.doorCollider->isRegistered());
+    EXPECT_FALSE(door.doorCollider->IsRegistered());
     EXPECT_EQ(door.DoorText->text, "x3");
 }
 
@@ -192,7 +192,7 @@ TEST_F(GateTest, ContactsOutsideTheRunOrFromOtherObjectsLeaveTheGateLive) {
         Touch(door, SoldierAt(0));
         EXPECT_FALSE(door.IsTaken());
     }
-    EXPECT_TRUE(door.doorCollider->isRegistered());
+    EXPECT_TRUE(door.doorCollider->IsRegistered());
     EXPECT_TRUE(Gates().empty());
     EXPECT_EQ(Soldiers().size(), 7u);
 }
@@ -227,7 +227,7 @@ TEST_F(GateTest, ADoubleGateTakesTheSideOfTheFirstSoldierAndDiesWhole) {
         EXPECT_EQ(static_cast<int>(Soldiers().size()), before + c.amount);
         EXPECT_TRUE(doors.IsTaken());
         for (const auto& collider : doors.doorsColliders) {
-            EXPECT_FALSE(collider->isRegistered());
+            EXPECT_FALSE(collider->IsRegistered());
         }
         engine.scene().RemoveNow(doors.object());
         Run(1.1);  // the new soldiers' first second

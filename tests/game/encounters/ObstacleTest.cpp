@@ -111,7 +111,7 @@ TEST_F(ObstacleTest, ASmallSoldierDiesOnAWallABigOneKnocksItOverAndTheNextPass) 
     Run(0.25);
     const double fellAt = engine.time().time;
     EXPECT_TRUE(wall.IsKnockedOver());
-    EXPECT_FALSE(wall.Collider->isRegistered());
+    EXPECT_FALSE(wall.Collider->IsRegistered());
     const float midway = wall.transform().localEuler().x;
     EXPECT_GT(midway, 5.0f);
     EXPECT_LT(midway, 85.0f);
@@ -141,7 +141,7 @@ TEST_F(ObstacleTest, BulletsEnemiesAndUntaggedObjectsLeaveWallsAndSawsAlone) {
         Touch(*obstacle, post);
     }
     EXPECT_FALSE(wall.IsKnockedOver());
-    EXPECT_TRUE(wall.Collider->isRegistered());
+    EXPECT_TRUE(wall.Collider->IsRegistered());
     EXPECT_EQ(saw.TargetPosition(), target);
     EXPECT_EQ(enemy.CurrentHp(), 3);
     EXPECT_TRUE(DeathsHow().empty());
@@ -234,7 +234,7 @@ TEST_F(ObstacleTest, ABarrelKillsOnlyTheSoldierThatTouchesItAndGoesThreeSecondsL
     const double explodedAt = engine.time().time;
     EXPECT_TRUE(front->FindComponent<game::Soldier>()->IsDead());
     EXPECT_FALSE(barrel.Mesh->IsActive());
-    EXPECT_FALSE(barrel.Collider->isRegistered());
+    EXPECT_FALSE(barrel.Collider->IsRegistered());
     EXPECT_EQ(barrel.ExplosionParticle->playCount(), 1);
     squad->moveSpeed = 0.0f;
     Run(2.0);

@@ -154,7 +154,7 @@ TEST_F(OverlapQueryTest, TemplatesTakePartOnlyAsCopies) {
     const auto found = world().OverlapSphere({2, 0, 0}, 0.1f);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(&found[0]->object(), &copy);
-    EXPECT_TRUE(found[0]->isTrigger());
+    EXPECT_TRUE(found[0]->IsTrigger());
 }
 
 }  // namespace

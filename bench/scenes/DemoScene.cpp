@@ -1,4 +1,4 @@
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 
 #include <cmath>
 #include <string>

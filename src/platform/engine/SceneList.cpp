@@ -1,4 +1,4 @@
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"

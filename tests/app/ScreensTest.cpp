@@ -1,0 +1,229 @@
+// The shipped screens: their buttons lie inside the safe area, taps alone play a level, and
+// pictures of the four screens show the buttons where the taps go. Pictures need a display
+// (./test provides Xvfb); they are kept in build/screenshots/ to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ShippedScene.h"
+#include "app/SquadrushRun.h"
+#include "platform/device/glfw/Window.h"
+#include "platform/render/Image.h"
+
+using namespace squadrush_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPhoneNotch = "120,80,0,0";  // SQUADRUSH_SAFE_AREA: TOP,BOTTOM,LEFT,RIGHT
+
+std::vector<platform::Button*> NineButtons(game::UI& ui) {
+    return {&*ui.PlayButton, &*ui.RestartButton, &*ui.NextLevel,   &*ui.Square, &*ui.Triangle,
+            &*ui.Split,      &*ui.SquareLeft,    &*ui.SquareRight, &*ui.Merge};
+}
+
+TEST(Screens, EveryButtonLiesInsideTheSafeAreaAndIsLargeEnoughToTap) {
+    struct Case {
+        int width, height;
+        platform::SafeAreaInsets insets;
+    };
+    const Case cases[] = {{540, 960, {}},
+                          {1080, 2340, {120, 80, 0, 0}},
+                          {1080, 1920, {}},
+                          {1170, 2532, {141, 102, 0, 0}}};
+    for (const auto& c : cases) {
+        ShippedScene shipped(c.width, c.height, c.insets);
+        const platform::ScreenRect safe = shipped.screen.safeArea();
+        for (platform::Button* button : NineButtons(shipped.ui())) {
+            SCOPED_TRACE(button->object().name() + " at " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height));
+            const platform::UiRect rect = shipped.RectOf(*button);
+            EXPECT_GE(rect.min.x, safe.x);
+            EXPECT_GE(rect.min.y, safe.y);
+            EXPECT_LE(rect.max.x, safe.x + safe.width);
+            EXPECT_LE(rect.max.y, safe.y + safe.height);
+            // About 9 mm on a phone: a thumb finds it.
+            EXPECT_GE(rect.size().y, 0.14f * c.width);
+        }
+    }
+}
+
+std::string Tap(double at, glm::ivec2 point) {
+    std::ostringstream line;
+    line << at << " tap " << point.x << " " << point.y << "\n";
+    return line.str();
+}
+
+std::vector<std::string> Field(const std::vector<nlohmann::json>& lines, const std::string& event,
+                               const std::string& field) {
+    std::vector<std::string> values;
+    for (const auto& line : Events(lines, event)) {
+        values.push_back(line[field].get<std::string>());
+    }
+    return values;
+}
+
+TEST(Screens, TapsAlonePlayALevelToTheNextOne) {
+    ShippedScene shipped(540, 960);
+    game::UI& ui = shipped.ui();
+    // The play tap also lands on the road once the game runs: the slide input sees nothing of
+    // it. A tap on the hidden next button during the run does nothing.
+    const std::string script =
+        Tap(0.5, shipped.TapAt(*ui.PlayButton)) + Tap(1.0, shipped.TapAt(*ui.Triangle)) +
+        Tap(1.5, shipped.TapAt(*ui.NextLevel)) + Tap(2.0, shipped.TapAt(*ui.Merge)) +
+        Tap(21.0, shipped.TapAt(*ui.NextLevel));
+    Scratch scratch;
+    const fs::path input = scratch.Write("taps.txt", script);
+    auto run = RunSquadrush("--headless --trace --seconds 22 --input " + input.string() +
+                                " --prefs " + (scratch.path() / "p.json").string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    EXPECT_EQ(Field(lines, "click", "name"),
+              (std::vector<std::string>{"PlayButton", "Triangle", "Merge", "NextLevel"}));
+    EXPECT_EQ(Field(lines, "screen", "screen"),
+              (std::vector<std::string>{"MENU", "GAME", "NONE", "LEVELCOMPLETE", "MENU"}));
+    EXPECT_EQ(Field(lines, "formation", "formation").at(1), "TRIANGLE");
+    EXPECT_EQ(Events(lines, "recruit").size() >= 1, true) << "the merge made big soldiers";
+    const auto levels = Events(lines, "level");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["value"], 1);
+}
+
+// The shipped content with level 0 replaced by `chunks` (a JSON list of chunk entries).
+std::string ContentWithLevel0(const Scratch& scratch, const std::string& chunks, int count) {
+    const fs::path content = scratch.path() / "content";
+    fs::copy(fs::path(SQUADRUSH_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "Levels" / "Level0.json")
+        << R"({"type": "LevelSequence", "levelNumber": 0, "chunkNumber": )" << count
+        << R"(, "chunks": )" << chunks << "}";
+    return " --content " + content.string();
+}
+// Level 0 a gate that takes more soldiers than the squad has: lost within a few seconds.
+std::string LosingRoadContent(const Scratch& scratch) {
+    return ContentWithLevel0(scratch,
+                             R"([{"template": "templates/road/GateMinus"},
+                                 {"template": "Levels/Level0/Finish"}])",
+                             1);
+}
+// Level 0 a short empty road: won by the squad alone in about 14 seconds.
+std::string ShortRoadContent(const Scratch& scratch) {
+    return ContentWithLevel0(scratch,
+                             R"([{"template": "templates/road/start"},
+                                 {"template": "templates/road/start"},
+                                 {"template": "Levels/Level0/Finish"}])",
+                             2);
+}
+
+TEST(Screens, AfterALossATapOnRetryPlaysTheLevelAgain) {
+    ShippedScene shipped(540, 960);
+    game::UI& ui = shipped.ui();
+    const std::string script =
+        Tap(0.5, shipped.TapAt(*ui.PlayButton)) + Tap(10.0, shipped.TapAt(*ui.RestartButton));
+    Scratch scratch;
+    const fs::path input = scratch.Write("taps.txt", script);
+    auto run =
+        RunSquadrush("--headless --trace --seconds 11 --input " + input.string() + " --prefs " +
+                         (scratch.path() / "p.json").string() + LosingRoadContent(scratch),
+                     scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = TraceLines(run.out);
+    EXPECT_EQ(Field(lines, "click", "name"),
+              (std::vector<std::string>{"PlayButton", "RestartButton"}));
+    const auto screens = Field(lines, "screen", "screen");
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[screens.size() - 2], "GAMEOVER");
+    EXPECT_EQ(screens.back(), "MENU");
+    EXPECT_EQ(Events(lines, "reload").size(), 2u);
+    EXPECT_TRUE(Events(lines, "level").empty());
+}
+
+class ScreenPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::DisplayAvailable()) {
+            GTEST_SKIP() << "no display";
+        }
+        fs::create_directories(kFolder);
+    }
+    void TearDown() override { unsetenv("SQUADRUSH_SAFE_AREA"); }
+
+    // A picture of the shipped game after `seconds` of the script; the colour at `point`.
+    platform::Image Shoot(const std::string& name, int width, int height, const char* notch,
+                          double seconds, const std::string& script,
+                          const std::string& contentArgs = "") {
+        Scratch scratch;
+        const fs::path input = scratch.Write("taps.txt", script.empty() ? "# none\n" : script);
+        const std::string file = (kFolder / (name + ".png")).string();
+        if (notch != nullptr) {
+            setenv("SQUADRUSH_SAFE_AREA", notch, 1);
+        } else {
+            unsetenv("SQUADRUSH_SAFE_AREA");
+        }
+        std::ostringstream args;
+        args << "--screenshot " << file << " --seconds " << seconds << " --size " << width << "x"
+             << height << " --input " << input.string() << " --prefs "
+             << (scratch.path() / "p.json").string() << contentArgs;
+        auto run = RunSquadrush(args.str(), scratch);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return platform::LoadImage(file);
+    }
+
+    // A point on the face of a button, clear of its label or icon.
+    static glm::ivec2 Face(ShippedScene& shipped, const platform::Component& button) {
+        const platform::UiRect rect = shipped.RectOf(button);
+        return glm::ivec2(rect.min.x + 0.1f * rect.size().x, rect.center().y);
+    }
+
+    static glm::ivec3 At(const platform::Image& image, glm::ivec2 point) {
+        // Pictures are stored top row first; screen points count from the bottom.
+        const std::size_t i =
+            (static_cast<std::size_t>(image.height - 1 - point.y) * image.width + point.x) * 4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+
+    static inline const fs::path kFolder = fs::path(SQUADRUSH_BINARY_DIR) / "screenshots";
+};
+
+struct PictureSize {
+    int width, height;
+    const char* notch;
+    platform::SafeAreaInsets insets;
+};
+
+class FourScreens : public ScreenPictures, public ::testing::WithParamInterface<PictureSize> {};
+
+TEST_P(FourScreens, ShowTheirButtonsWhereTheTapsGo) {
+    const PictureSize size = GetParam();
+    auto green = [](glm::ivec3 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; };
+    auto orange = [](glm::ivec3 c) { return c.r > 200 && c.g > 80 && c.g < 200 && c.b < 90; };
+    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    ShippedScene shipped(size.width, size.height, size.insets);
+    game::UI& ui = shipped.ui();
+    const std::string play = Tap(0.5, shipped.TapAt(*ui.PlayButton));
+    const std::string triangle = Tap(1.0, shipped.TapAt(*ui.Triangle));
+
+    auto menu = Shoot("menu-" + tag, size.width, size.height, size.notch, 0.3, "");
+    EXPECT_TRUE(green(At(menu, Face(shipped, *ui.PlayButton))));
+    auto run = Shoot("run-" + tag, size.width, size.height, size.notch, 3.0, play + triangle);
+    EXPECT_TRUE(orange(At(run, Face(shipped, *ui.Triangle))))
+        << "the chosen formation's button shows its selected picture";
+    EXPECT_FALSE(orange(At(run, Face(shipped, *ui.Square))));
+    Scratch roads;
+    auto win = Shoot("win-" + tag, size.width, size.height, size.notch, 14.5, play,
+                     ShortRoadContent(roads));
+    EXPECT_TRUE(green(At(win, Face(shipped, *ui.NextLevel))));
+    Scratch losing;
+    auto loss = Shoot("loss-" + tag, size.width, size.height, size.notch, 8.0, play,
+                      LosingRoadContent(losing));
+    EXPECT_TRUE(orange(At(loss, Face(shipped, *ui.RestartButton))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FourScreens,
+                         ::testing::Values(PictureSize{540, 960, nullptr, {}},
+                                           PictureSize{1080, 2340, kPhoneNotch, {120, 80, 0, 0}}));
+
+}  // namespace
