@@ -139,9 +139,15 @@ void Autopilot::Steer(platform::Engine& engine) {
     }
     // Soldiers killed since the last layout left holes that the plan does not see: the same
     // formation again closes the ranks, while there is time for the move before the next thing.
+    // Under fire that would be every frame: once a move's length is enough.
+    const double now = engine.time().time;
     const bool holes = static_cast<int>(soldiers.size()) < laidOut_;
     const bool timeToMove = road.front().z - front > shape.speed * kCloseRanksSeconds;
-    if (choice.formation != formation_ || (holes && timeToMove)) {
+    const bool settled = now - closedRanksAt_ >= game::Soldier::kMoveSeconds;
+    if (choice.formation != formation_ || (holes && timeToMove && settled)) {
+        if (choice.formation == formation_) {
+            closedRanksAt_ = now;
+        }
         formation_ = choice.formation;
         Act(engine, "formation", {std::string(*platform::EnumName(formation_))});
     }

@@ -73,6 +73,7 @@ private:
     game::EFormationType formation_ = game::EFormationType::SQUARE;
     // Soldiers when the formation was last applied: deaths since leave holes in the layout.
     int laidOut_ = 0;
+    double closedRanksAt_ = -1.0e9;
     const game::GameManager* watched_ = nullptr;
     std::shared_ptr<TarskGameKit::Observer<game::EFormationType>> formationWatch_;
     int level_ = 0;
