@@ -138,8 +138,8 @@ void Autopilot::Steer(platform::Engine& engine) {
         Act(engine, "merge");
     }
     // Soldiers killed since the last layout left holes that the plan does not see: the same
-    // formation again closes the ranks, while there is time for the move before the next thing.
-    // Under fire that would be every frame: once a move's length is enough.
+    // formation again closes the ranks, while there is time for the move before the next thing;
+    // under fire, where soldiers fall every frame, at most once a formation move.
     const double now = engine.time().time;
     const bool holes = static_cast<int>(soldiers.size()) < laidOut_;
     const bool timeToMove = road.front().z - front > shape.speed * kCloseRanksSeconds;

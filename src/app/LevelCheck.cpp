@@ -89,14 +89,21 @@ void RunAll(std::vector<Job>& jobs, const std::filesystem::path& content, int pa
             ::close(fds[1]);
             running[pid] = {next++, fds[0], {}};
         }
-        // Read every pipe that has something, so no child waits on a full pipe.
+        // Wait until some pipe has something or was closed, then read just those.
         std::vector<pollfd> polls;
         for (auto& [pid, r] : running) {
             polls.push_back({r.fd, POLLIN, 0});
         }
-        ::poll(polls.data(), polls.size(), 50);
-        for (auto it = running.begin(); it != running.end();) {
+        if (::poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
+            throw std::runtime_error(std::string("--check-levels: poll: ") + std::strerror(errno));
+        }
+        std::size_t index = 0;
+        for (auto it = running.begin(); it != running.end(); ++index) {
             Running& r = it->second;
+            if ((polls[index].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                ++it;
+                continue;
+            }
             char buffer[512];
             const ssize_t n = ::read(r.fd, buffer, sizeof buffer);
             if (n > 0) {

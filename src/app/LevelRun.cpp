@@ -10,12 +10,13 @@
 #include "game/level/RoadManager.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
+#include "platform/engine/SceneList.h"
 
 namespace app {
+
 void SetUpHeadlessGame(platform::Engine& engine, const std::filesystem::path& content,
                        std::string& firstError) {
     engine.log().SetConsole(false);

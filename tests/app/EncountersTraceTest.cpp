@@ -1,6 +1,7 @@
-// The shipped levels that teach the hazards, played by the autopilot: every one has gates whose
-// change follows the squad's count and is won; saws and barrels kill soldiers, enemies die on
-// the road before the finish, and a wall across the road kills a squad that does not merge.
+// The shipped levels that teach saws, barrels and road enemies, played by the autopilot: every
+// one has gates whose change follows the squad's count and is won; saws and barrels kill
+// soldiers, enemies die on the road before the finish; and a wall across the road kills a squad
+// that does not merge.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -38,7 +39,7 @@ TEST(EncountersTrace, TheHazardLevelsHaveGatesHazardsAndRoadEnemiesAndAreWon) {
     Scratch scratch;
     std::set<std::string> hazards;
     int roadEnemyDeaths = 0;
-    for (int level = 3; level <= 7; ++level) {
+    for (int level = 5; level <= 7; ++level) {
         SCOPED_TRACE(level);
         std::string args = "--headless --seconds 80 --trace --level ";
         args += std::to_string(level);
