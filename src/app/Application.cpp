@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/KitVersion.h"
 #include "app/NetworkAction.h"
+#include "app/LevelCheck.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
 #include "app/Sound.h"
@@ -64,6 +65,10 @@ int Application::Run() {
     }
     if (line_.generateLevel) {
         return RunGenerateLevel();
+    }
+    if (line_.checkLevels) {
+        const auto content = ContentFolder();
+        return content ? LevelCheck(line_, *content, out_, err_).Run() : 2;
     }
     // A screenshot is a headless run that draws its last frame.
     if (line_.headless || line_.screenshotFile) {
@@ -228,17 +233,42 @@ int Application::RunGame(bool inWindow) {
                            sound->AfterFrame();
                        }});
         }
-        for (long frame = 0; !inWindow && frame < frames; ++frame) {
+        // --levels N: after each level the autopilot goes on (won) or retries (lost), as a
+        // player would, and each level prints its line.
+        int levelsLeft = line_.levels && untilTheEnd ? std::stoi(*line_.levels) : 1;
+        int reloadLevel = -1;  // none
+        const game::GameManager* before = game::GameManager::Instance();
+        long levelFrame = 0;
+        for (long frame = 0; !inWindow && (untilTheEnd ? levelFrame : frame) < frames;
+             ++frame, ++levelFrame) {
             if (autopilot) {
                 autopilot->BeforeFrame(engine);
                 if (untilTheEnd && autopilot->Finished()) {
-                    break;
+                    if (--levelsLeft <= 0) {
+                        break;
+                    }
+                    (line_.trace ? err_ : out_) << autopilot->Summary(engine) << "\n";
+                    const bool won = autopilot->Won();
+                    if (line_.level) {
+                        reloadLevel = autopilot->Level() + (won ? 1 : 0);
+                    }
+                    input.Dispatch({won ? "next" : "retry", {}, engine.time().time}, engine.log());
+                    autopilot.emplace();
+                    levelFrame = 0;
                 }
             }
             dispatchDue();
             engine.Step();
             trace.AfterFrame();
             sound->AfterFrame();
+            // A --level run keeps counting from it in the reloaded scene.
+            if (game::GameManager* manager = game::GameManager::Instance();
+                reloadLevel >= 0 && manager != before) {
+                manager->Debug = true;
+                manager->DebugLevel = reloadLevel;
+                reloadLevel = -1;
+            }
+            before = game::GameManager::Instance();
         }
         if (line_.screenshotFile) {
             try {

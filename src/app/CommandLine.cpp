@@ -86,6 +86,7 @@ std::string Usage() {
   squadrush --screenshot FILE --seconds S [--size WxH] [...]        a picture of that moment
   squadrush ... --audio-out FILE.wav                                what the game plays, as WAV
   squadrush --generate-level N [--seed S] [--output FILE]           refill a level sequence
+  squadrush --check-levels [--levels A-B] [--seeds N] [--jobs J]    every level by the autopilot
   squadrush --help | --version
 
 flags:
@@ -105,6 +106,11 @@ flags:
                       needs a display (scripts/with-display gives one)
   --size WxH          the screen in pixels, headless and for --screenshot (default 540x960)
   --audio-out FILE    write what the mixer plays to FILE (a WAV file; deterministic headless)
+  --levels N          headless: N levels in a row, as a player going on (next after a win,
+                      retry after a loss), a line each
+  --check-levels      play every level (or --levels A-B) with the autopilot and a naive player
+                      over --seeds N seeds (default 8) in --jobs J processes (default: all
+                      cores); one line a level (docs/levels.md); exit 1 on an unwinnable level
   --generate-level N  refill the chunk list of the level sequence with levelNumber N and
                       save it over its file in the content
   --output FILE       with --generate-level: write the sequence to FILE instead, leaving
@@ -138,12 +144,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--output", [&](auto&, auto& v) { line.outputFile = v; }},
         {"--generate-level",
          [&](auto& f, auto& v) { line.generateLevel = ParseNumber<int>(f, v); }},
+        {"--levels", [&](auto&, auto& v) { line.levels = v; }},
+        {"--seeds", [&](auto& f, auto& v) { line.seeds = ParseNumber<int>(f, v); }},
+        {"--jobs", [&](auto& f, auto& v) { line.jobs = ParseNumber<int>(f, v); }},
     };
-    const std::map<std::string, bool*> flags = {{"--help", &line.help},
-                                                {"-h", &line.help},
-                                                {"--version", &line.version},
-                                                {"--headless", &line.headless},
-                                                {"--trace", &line.trace}};
+    const std::map<std::string, bool*> flags = {
+        {"--help", &line.help},       {"-h", &line.help},
+        {"--version", &line.version}, {"--headless", &line.headless},
+        {"--trace", &line.trace},     {"--check-levels", &line.checkLevels}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -166,6 +174,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.outputFile && !line.generateLevel) {
         throw CommandLineError("--output needs --generate-level");
+    }
+    if (line.seeds && *line.seeds < 1) {
+        throw CommandLineError("--seeds must be at least 1");
+    }
+    if (line.jobs && *line.jobs < 1) {
+        throw CommandLineError("--jobs must be at least 1");
+    }
+    if (line.levels && !line.checkLevels) {
+        // A headless run plays that many levels in a row.
+        const int count = ParseNumber<int>("--levels", *line.levels);
+        if (count < 1) {
+            throw CommandLineError("--levels must be at least 1");
+        }
     }
     if (line.screenshotFile && !line.seconds) {
         throw CommandLineError("--screenshot needs --seconds");

@@ -26,6 +26,12 @@ struct CommandLine {
     std::optional<std::string> inputFile;
     std::optional<std::string> screenshotFile;
     std::optional<int> generateLevel;
+    // --check-levels: play every level (or --levels A-B) with the autopilot and a naive player.
+    bool checkLevels = false;
+    // --levels: "A-B" or "N" for --check-levels; "N" levels in a row for a headless run.
+    std::optional<std::string> levels;
+    std::optional<int> seeds;
+    std::optional<int> jobs;
     // --size WxH: the screen in pixels, headless and for --screenshot.
     std::optional<std::pair<int, int>> size;
     std::optional<std::string> audioOut;

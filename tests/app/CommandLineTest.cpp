@@ -81,11 +81,39 @@ TEST(CommandLine, HelpExplainsEveryFlagAndTheInputFormat) {
     const std::string usage = app::Usage();
     for (const char* flag : {"--level", "--seed", "--content", "--prefs", "--headless", "--frames",
                              "--seconds", "--input", "--trace", "--screenshot", "--generate-level",
-                             "--output"}) {
+                             "--output", "--size", "--audio-out", "--levels", "--check-levels"}) {
         // Each flag has a line of its own that starts with it.
         EXPECT_NE(usage.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
     }
     for (const char* action : {"play", "formation", "merge", "press", "release", "next", "retry"}) {
         EXPECT_NE(usage.find(action), std::string::npos) << action;
+    }
+}
+
+TEST(CommandLine, ReadsTheLevelCheckAndLevelsInARow) {
+    auto check =
+        ParseCommandLine({"--check-levels", "--levels", "2-5", "--seeds", "3", "--jobs", "4"});
+    EXPECT_TRUE(check.checkLevels);
+    EXPECT_EQ(check.levels, "2-5");
+    EXPECT_EQ(check.seeds, 3);
+    EXPECT_EQ(check.jobs, 4);
+    EXPECT_EQ(ParseCommandLine({"--headless", "--levels", "3"}).levels, "3");
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--check-levels", "--seeds", "0"}, "--seeds"},
+        {{"--check-levels", "--jobs", "0"}, "--jobs"},
+        {{"--headless", "--levels", "0"}, "--levels"},
+        {{"--headless", "--levels", "2-3"}, "--levels"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseCommandLine(c.args);
+            ADD_FAILURE() << "accepted " << c.args.back();
+        } catch (const CommandLineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
     }
 }

@@ -1,6 +1,7 @@
-// The shipped levels played by the autopilot: every level has gates whose change follows the
-// squad's count, hazards that kill soldiers, enemies that die on the road before the finish,
-// and is won.
+// The shipped levels that teach saws, barrels and road enemies, played by the autopilot: every
+// one has gates whose change follows the squad's count and is won; saws and barrels kill
+// soldiers, enemies die on the road before the finish; and a wall across the road kills a squad
+// that does not merge.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,10 +35,11 @@ int ExpectedChange(const std::string& bonus, int count) {
 
 }  // namespace
 
-TEST(EncountersTrace, EveryShippedLevelHasGatesHazardsAndRoadEnemiesAndIsWon) {
+TEST(EncountersTrace, TheHazardLevelsHaveGatesHazardsAndRoadEnemiesAndAreWon) {
     Scratch scratch;
     std::set<std::string> hazards;
-    for (int level = 0; level < 5; ++level) {
+    int roadEnemyDeaths = 0;
+    for (int level = 5; level <= 7; ++level) {
         SCOPED_TRACE(level);
         std::string args = "--headless --seconds 80 --trace --level ";
         args += std::to_string(level);
@@ -47,7 +49,6 @@ TEST(EncountersTrace, EveryShippedLevelHasGatesHazardsAndRoadEnemiesAndIsWon) {
         ASSERT_EQ(run.exitCode, 0) << run.err;
         int soldiers = 0;
         int gates = 0;
-        int roadEnemyDeaths = 0;
         bool finalRun = false;
         std::vector<std::string> states;
         for (const auto& line : TraceLines(run.out)) {
@@ -69,11 +70,22 @@ TEST(EncountersTrace, EveryShippedLevelHasGatesHazardsAndRoadEnemiesAndIsWon) {
             }
         }
         EXPECT_GE(gates, 2);
-        EXPECT_GE(roadEnemyDeaths, 3);
         ASSERT_FALSE(states.empty());
         EXPECT_EQ(states.back(), "LEVELCOMPLETE");
     }
-    for (const char* how : {"wall", "saw", "barrel"}) {
+    EXPECT_GE(roadEnemyDeaths, 3);
+    for (const char* how : {"saw", "barrel"}) {
         EXPECT_TRUE(hazards.count(how)) << how;
     }
+    // Level 4's wall across the road, met by a squad that only pressed play.
+    const auto input = scratch.Write("play.txt", "0.5 play\n");
+    auto run = RunSquadrush("--headless --seconds 12 --trace --level 4 --input " + input.string() +
+                                " --prefs " + (scratch.path() / "prefs").string(),
+                            scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int wallDeaths = 0;
+    for (const auto& line : Events(TraceLines(run.out), "death")) {
+        wallDeaths += line.value("how", "") == "wall" ? 1 : 0;
+    }
+    EXPECT_GE(wallDeaths, 20);
 }

@@ -115,8 +115,8 @@ std::string LosingRoadContent(const Scratch& scratch) {
 // Level 0 a short empty road: won by the squad alone in about 14 seconds.
 std::string ShortRoadContent(const Scratch& scratch) {
     return ContentWithLevel0(scratch,
-                             R"([{"template": "Levels/Level0/Straight30"},
-                                 {"template": "Levels/Level0/Straight20"},
+                             R"([{"template": "templates/road/start"},
+                                 {"template": "templates/road/start"},
                                  {"template": "Levels/Level0/Finish"}])",
                              2);
 }

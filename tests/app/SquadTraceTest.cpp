@@ -22,8 +22,8 @@ std::string EmptyRoadContent(const Scratch& scratch) {
     const fs::path content = scratch.path() / "content";
     fs::copy(fs::path(SQUADRUSH_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     std::ofstream(content / "Levels" / "Level0.json") << R"({"type": "LevelSequence",
-        "levelNumber": 0, "chunkNumber": 2, "chunks": [{"template": "Levels/Level0/Straight30"},
-        {"template": "Levels/Level0/Straight20"}, {"template": "Levels/Level0/Finish"}]})";
+        "levelNumber": 0, "chunkNumber": 2, "chunks": [{"template": "templates/road/start"},
+        {"template": "templates/road/start"}, {"template": "Levels/Level0/Finish"}]})";
     return " --content " + content.string();
 }
 

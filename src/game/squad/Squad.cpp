@@ -233,12 +233,14 @@ void Squad::OnGameState(GameState state) {
     }
 }
 
-void Squad::OnUpdate() {
+void Squad::OnAfterUpdate() {
     if (platform::TextMesh* text = squadAmountText.Get()) {
         RefreshLiving();
         text->text = std::to_string(soldierSightings_.targets.size());
     }
+}
 
+void Squad::OnUpdate() {
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr) {
         return;

@@ -123,6 +123,8 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    // The count text, once the frame's routines (a merge's end) have run too.
+    void OnAfterUpdate() override;
 
 private:
     void OnGameState(GameState state);
