@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Every frame's checks read the flags and bookkeeping: one line, right before the transform.
+template <>
+struct LayoutCheck<SceneObject> {
+    SR_FIELDS_WITHIN_LINES(SceneObject, tweens_, 1)
+};
+
 std::string DemangledTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(

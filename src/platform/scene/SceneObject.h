@@ -89,6 +89,7 @@ public:
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
 private:
+    friend struct LayoutCheck<SceneObject>;
     friend class Scene;
     friend class Transform;
     friend class Component;
