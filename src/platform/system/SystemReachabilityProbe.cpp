@@ -17,8 +17,9 @@ namespace platform {
 #ifdef __EMSCRIPTEN__
 
 NetworkReachability SystemReachabilityProbe::Probe() {
+    // "==", not "===": the formatter splits the latter into "== =", which is no JavaScript.
     const int online =
-        EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+        EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; });
     return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork
                        : NetworkReachability::NotReachable;
 }

@@ -1,5 +1,20 @@
 #include "platform/device/egl/OffscreenContext.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace platform {
+
+// The browser draws only into its page's canvas.
+OffscreenContext::OffscreenContext() {
+    throw OffscreenContextError("no offscreen OpenGL context in the browser");
+}
+
+OffscreenContext::~OffscreenContext() = default;
+
+}  // namespace platform
+
+#else
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -69,3 +84,5 @@ OffscreenContext::~OffscreenContext() {
 }
 
 }  // namespace platform
+
+#endif

@@ -21,8 +21,9 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
 private:
-    void* display_ = nullptr;  // EGLDisplay
-    void* context_ = nullptr;  // EGLContext
+    // Unused in the browser, which has no offscreen context.
+    [[maybe_unused]] void* display_ = nullptr;  // EGLDisplay
+    [[maybe_unused]] void* context_ = nullptr;  // EGLContext
 };
 
 }  // namespace platform
