@@ -50,15 +50,16 @@ private:
     bool kept_ = false;
 };
 
-// A temporary name no other writer uses. Process ids do not tell writers apart everywhere (in
-// the browser every module has the same one), so the name carries random bits, and O_EXCL
-// refuses a name that is taken all the same.
+// A temporary name no other writer uses: "<pid>-<random>". The process id says whose file a
+// killed run left behind (the preferences remove those of ended processes); it does not tell
+// writers apart everywhere (in the browser every module has the same one), so the name carries
+// random bits, and O_EXCL refuses a name that is taken all the same.
 std::string TempSuffix() {
     static std::random_device device;
     static std::mt19937_64 bits(device() ^ (std::uint64_t{device()} << 32));
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits()));
-    return text;
+    return std::to_string(static_cast<long>(::getpid())) + "-" + text;
 }
 
 }  // namespace

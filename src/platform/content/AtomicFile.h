@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a file so that a crash at any moment leaves either the old or the new contents:
-// write a temporary file in the same folder, flush it to the disk, rename it over the old one.
+// write a temporary file in the same folder ("<file>.tmp-<pid>-<random>"), flush it to the disk,
+// rename it over the old one.
 
 #include <filesystem>
 #include <string_view>

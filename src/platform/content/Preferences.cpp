@@ -82,11 +82,14 @@ void Preferences::RemoveStaleTemporaryFiles() const {
         if (name.rfind(prefix, 0) != 0) {
             continue;
         }
-        const std::string digits = name.substr(prefix.size());
+        // "<pid>-<random>" as saves name them, or a bare "<pid>".
+        const std::string rest = name.substr(prefix.size());
+        const std::string digits = rest.substr(0, rest.find('-'));
         long pid = 0;
         const auto [at, problem] =
             std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-        if (problem != std::errc{} || at != digits.data() + digits.size() || pid <= 0) {
+        if (problem != std::errc{} || at != digits.data() + digits.size() || pid <= 0 ||
+            digits.size() + 1 == rest.size()) {
             continue;
         }
         // Another running game may be writing its own; this process writes none yet.

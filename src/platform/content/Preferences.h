@@ -4,8 +4,8 @@
 // and renames it over the old one, so a crash never leaves a half-written file. A damaged file
 // (not JSON, not an object of 32-bit integers) is moved aside to "<file>.damaged-<time>"
 // (never deleted), a warning names both files, and play starts from zero. Temporary files that a
-// killed run left beside the file ("<file>.tmp-PID" of a process that is gone) are removed
-// when the store is made.
+// killed run left beside the file ("<file>.tmp-PID-RANDOM" of a process that is gone) are
+// removed when the store is made.
 //
 // Reached as Engine::Current().Service<Preferences>(); the app installs one bound to its file.
 // A default-made store has no file: it keeps values in memory and Save does nothing.

@@ -177,18 +177,33 @@ TEST_F(PreferencesTest, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_EQ(ReadFile(*two.damagedCopy()), "second");
 }
 
-// A kill between writing the temporary file and renaming it leaves "<file>.tmp-PID" behind:
-// the next start removes those of processes that are gone, never one a running game writes.
+// A kill between writing the temporary file and renaming it leaves "<file>.tmp-PID-RANDOM"
+// behind: the next start removes those of processes that are gone, never one a running game
+// writes.
 TEST_F(PreferencesTest, TemporaryFilesOfEndedProcessesAreRemovedAtStart) {
-    const std::string ended = file + ".tmp-999999999";
-    const std::string running = file + ".tmp-1";
+    const std::string ownId = std::to_string(::getpid());
+    const std::string ended = file + ".tmp-999999999-00c0ffee00c0ffee";
+    const std::string endedBare = file + ".tmp-999999999";
+    const std::string earlierRunWithOurId = file + ".tmp-" + ownId + "-0123456789abcdef";
+    const std::string running = file + ".tmp-1-0123456789abcdef";
+    const std::string runningBare = file + ".tmp-1";
     const std::string other = file + ".tmp-notes";
-    for (const auto& name : {ended, running, other}) {
+    for (const auto& name : {ended, endedBare, earlierRunWithOurId, running, runningBare, other}) {
         std::ofstream(name) << "{";
     }
     Preferences prefs(file, &log);
-    EXPECT_FALSE(std::filesystem::exists(ended));
+#ifdef __EMSCRIPTEN__
+    // A module cannot look at other processes: only its own id (every module's) is known to
+    // write nothing yet.
+    constexpr bool kSeesOtherProcesses = false;
+#else
+    constexpr bool kSeesOtherProcesses = true;
+#endif
+    EXPECT_EQ(std::filesystem::exists(ended), !kSeesOtherProcesses);
+    EXPECT_EQ(std::filesystem::exists(endedBare), !kSeesOtherProcesses);
+    EXPECT_FALSE(std::filesystem::exists(earlierRunWithOurId));
     EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(runningBare));
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
