@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "TempName.h"
 #include "game/GameFixture.h"
 
 using game::CacheManager;
@@ -33,7 +34,7 @@ protected:
     // A store bound to a file in a fresh folder, as the game has.
     std::string UseFile() {
         folder = std::filesystem::temp_directory_path() /
-                 ("squadrush-cache-test-" + std::to_string(::getpid()));
+                 test_support::UniqueTempName("squadrush-cache-test-");
         std::filesystem::remove_all(folder);
         const std::string file = (folder / "prefs.json").string();
         engine.InstallService(std::make_shared<platform::Preferences>(file, &engine.log()));

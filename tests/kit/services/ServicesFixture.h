@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TempName.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/Resources.h"
 #include "platform/engine/Engine.h"
@@ -22,10 +23,8 @@ namespace fs = std::filesystem;
 class ScratchFolder {
 public:
     ScratchFolder() {
-        static int count = 0;
         path_ =
-            fs::temp_directory_path() / ("squadrush-services-test-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(count++));
+            fs::temp_directory_path() / test_support::UniqueTempName("squadrush-services-test-");
         fs::remove_all(path_);
         fs::create_directories(path_);
     }

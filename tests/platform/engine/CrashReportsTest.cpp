@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "TempName.h"
 #include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
 
@@ -30,7 +31,7 @@ protected:
 class CrashReportsTest : public ::testing::Test {
 protected:
     CrashReportsTest() {
-        folder = fs::temp_directory_path() / ("squadrush-crash-test-" + std::to_string(::getpid()));
+        folder = fs::temp_directory_path() / test_support::UniqueTempName("squadrush-crash-test-");
         fs::remove_all(folder);
         engine.log().SetConsole(false);
     }
