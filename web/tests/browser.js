@@ -88,10 +88,18 @@ async function openGame(browser, base, contextOptions, query, { withoutWebGL2 = 
       });
     },
     waiters: new Set(),
-    // A tap where the menu's play button stands (the lower middle of the screen).
+    // Taps on the screens' buttons where a portrait phone shows them (the canvas's 1080x1920
+    // layout scaled to the screen's width): the menu's PLAY low in the middle, the end screens'
+    // NEXT and RETRY just below the middle.
     async tapPlay() {
+      await game.tapAt(0.87);
+    },
+    async tapEndScreenButton() {
+      await game.tapAt(0.6);
+    },
+    async tapAt(fromTop) {
       const box = await page.locator("#canvas").boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.78);
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * fromTop);
     },
     // The module's saved preferences file, read back through its file system.
     savedPreferences() {

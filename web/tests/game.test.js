@@ -57,6 +57,19 @@ test("a tap plays, a formation changes, and the picture shows the road and the s
   await game.close();
 });
 
+test("the screens' buttons take the taps: the speaker turns sound off and nothing else", async () => {
+  const game = await session.open(phone, "?trace");
+  await game.waitForEvent((e) => e.event === "screen" && e.screen === "MENU");
+  await game.tapAt(0.4);  // no button there
+  const box = await game.page.locator("#canvas").boundingBox();
+  await game.page.touchscreen.tap(box.x + box.width * 0.08, box.y + box.height * 0.05);  // speaker
+  await game.waitForEvent((e) => e.event === "click" && e.name === "Sound");
+  await game.page.waitForTimeout(500);
+  assert.deepEqual(game.events.filter((e) => e.event === "click").map((e) => e.name), ["Sound"]);
+  assert.equal(game.events.some((e) => e.event === "state" && e.state === "GAME"), false);
+  await game.close();
+});
+
 test("the won coins and the next level survive a reload", async () => {
   // One pixel per CSS pixel: SwiftShader draws a level's worth of frames in less time.
   const context = { ...phone, deviceScaleFactor: 1 };
@@ -64,7 +77,7 @@ test("the won coins and the next level survive a reload", async () => {
   await game.tapPlay();
   await game.waitForEvent((e) => e.event === "coins" && e.value === 100, 90000,
                           (e) => e.event === "state" && e.state === "GAMEOVER");
-  await game.tapPlay();  // the end screen's button: on to the next level
+  await game.tapEndScreenButton();  // NEXT: on to the next level
   await game.waitForEvent((e) => e.event === "level" && e.value === 1);
   await game.waitForSaved({ COINS: 100, LEVEL: 1 });
   const firstRoad = game.events.filter((e) => e.event === "chunk").map((e) => e.name);

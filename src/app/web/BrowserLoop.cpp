@@ -6,9 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/TapActions.h"
 #include "app/WindowRunner.h"
-#include "game/flow/GameManager.h"
 #include "platform/content/Preferences.h"
 #include "platform/device/PointerState.h"
 
@@ -26,8 +24,6 @@ struct BrowserGame {
     std::unique_ptr<GameRun> run;
     std::optional<WindowLoop> window;
     std::vector<PointerEvent> pointerEvents;
-    game::GameState stateBefore = game::GameState::MENU;
-    bool tapped = false;
 };
 
 BrowserGame& Game() {
@@ -35,13 +31,8 @@ BrowserGame& Game() {
     return game;
 }
 
-game::GameState CurrentState() {
-    const game::GameManager* manager = game::GameManager::Instance();
-    return manager != nullptr ? manager->GameState() : game::GameState::MENU;
-}
-
 // The page's pointer events of this frame into the game's pointer, in framebuffer pixels from
-// the bottom-left as the window would give them.
+// the bottom-left as the window would give them; the screens' buttons take the taps from there.
 void FeedPointer(platform::PointerState& pointer, float height) {
     BrowserGame& game = Game();
     for (const PointerEvent& event : game.pointerEvents) {
@@ -52,7 +43,6 @@ void FeedPointer(platform::PointerState& pointer, float height) {
             pointer.Move(at);
         } else {
             pointer.Release(at);
-            game.tapped = true;
         }
     }
     game.pointerEvents.clear();
@@ -79,16 +69,7 @@ EM_JS(void, SyncSaveFolder, (), {
 void Frame() {
     BrowserGame& game = Game();
     try {
-        game.stateBefore = CurrentState();
-        game.tapped = false;
         game.window->Frame();
-        if (game.tapped) {
-            auto& engine = game.run->engine();
-            if (auto action = TapAction(game.stateBefore, CurrentState())) {
-                action->time = engine.time().time;
-                engine.Service<platform::InputActions>().Dispatch(*action, engine.log());
-            }
-        }
     } catch (const std::exception& error) {
         emscripten_cancel_main_loop();
         game.run->Fail(error);
