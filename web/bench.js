@@ -60,12 +60,12 @@ async function load(session) {
     console.log(`squadrush.wasm ${(size("squadrush.wasm") / 1e6).toFixed(2)} MB, squadrush.js ` +
                 `${(size("squadrush.js") / 1e3).toFixed(0)} kB, squadrush.data ${(size("squadrush.data") / 1e6).toFixed(2)} MB; ` +
                 `page ready (loaded, content read, first frame) in ${loads[1]} ms (median of 3, from 127.0.0.1)`);
-    console.log("soldiers  script ms/frame (DevTools)  frame ms (inside)  step ms  draw ms  bullets");
+    console.log("soldiers  script ms/frame (DevTools)  frame ms (inside)  step ms  draw ms (lists)  bullets");
     for (const n of counts.length ? counts : [100, 1000, 5000, 10000]) {
       const r = await crowd(session, n);
       console.log(`${String(r.soldiers).padStart(8)}  ${r.script_ms.toFixed(2).padStart(26)}  ` +
                   `${r.frame_ms.toFixed(2).padStart(17)}  ${r.step_ms.toFixed(2).padStart(7)}  ` +
-                  `${r.draw_ms.toFixed(2).padStart(7)}  ${String(r.bullets).padStart(7)}`);
+                  `${r.draw_ms.toFixed(2).padStart(7)} (${(r.lists_ms || 0).toFixed(2)})  ${String(r.bullets).padStart(7)}`);
     }
   } finally {
     await session.close();
