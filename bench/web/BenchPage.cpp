@@ -32,8 +32,9 @@ double Median(std::vector<double> values) {
 
 class BenchPage {
 public:
-    explicit BenchPage(int soldiers)
-        : scene_("/content", soldiers),
+    BenchPage(int soldiers, bool listsOnly)
+        : listsOnly_(listsOnly),
+          scene_("/content", soldiers),
           renderer_({"/content/sprites", "/content/fonts/DejaVuSans.ttf",
                      platform::gl::ShaderDialect::Web, &scene_.engine().log()}),
           builder_(&renderer_.atlas()) {
@@ -48,7 +49,9 @@ public:
         const platform::RenderFrame& lists =
             builder_.Build(scene_.engine().scene(), size.x, size.y);
         const double built = emscripten_get_now();
-        renderer_.Draw(lists, size.x, size.y);
+        if (!listsOnly_) {
+            renderer_.Draw(lists, size.x, size.y);
+        }
         const double drawn = emscripten_get_now();
         ++frame_;
         if (frame_ == kWarmUpFrames) {
@@ -74,6 +77,7 @@ public:
     }
 
 private:
+    bool listsOnly_;  // the draw lists are built but not drawn
     bench::CrowdScene scene_;
     platform::Window window_;
     platform::gl::GlRenderer renderer_;
@@ -94,13 +98,15 @@ std::unique_ptr<BenchPage>& Page() {
 
 int main(int argc, char** argv) {
     int soldiers = 1000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--soldiers") {
+    bool listsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--soldiers" && i + 1 < argc) {
             soldiers = std::clamp(std::atoi(argv[i + 1]), 1, 20000);
         }
+        listsOnly = listsOnly || std::string(argv[i]) == "--lists-only";
     }
     try {
-        Page() = std::make_unique<BenchPage>(soldiers);
+        Page() = std::make_unique<BenchPage>(soldiers, listsOnly);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench: %s\n", error.what());
         return 1;
