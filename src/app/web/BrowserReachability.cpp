@@ -5,9 +5,8 @@
 namespace app {
 namespace {
 
-EM_JS(int, NavigatorOnLine, (), {
-    return (typeof navigator == "undefined" || navigator.onLine) ? 1 : 0;
-});
+EM_JS(int, NavigatorOnLine, (),
+      { return (typeof navigator == "undefined" || navigator.onLine) ? 1 : 0; });
 
 }  // namespace
 
