@@ -1,6 +1,9 @@
 // The browser benchmark: bench.html?soldiers=N in Debian's headless Chromium at a 540x960 page
 // for each N, and the game page's load time and module size.
-//   node web/bench.js [N ...]          (default 100 1000 5000 10000; scripts/build web first)
+//   node web/bench.js [--lists-only] [N ...]   (default 100 1000 5000 10000; scripts/build web
+//                                              first)
+// --lists-only builds the draw lists but draws nothing: without a GPU, SwiftShader needs
+// minutes a frame for 5,000 soldiers and more.
 // For each N: the median frame time the page measures from inside (step; draw lists and GL
 // calls), and the browser's own script time per frame (DevTools' ScriptDuration over the
 // same timed frames).
@@ -9,11 +12,12 @@ const fs = require("node:fs");
 const path = require("node:path");
 const browsers = require("./tests/browser");
 
+const listsOnly = process.argv.includes("--lists-only");
 const counts = process.argv.slice(2).map(Number).filter((n) => n > 0);
 const page540 = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
 
 async function crowd(session, soldiers) {
-  const game = await session.open(page540, `?soldiers=${soldiers}`, { pageName: "bench.html", waitForGame: false });
+  const game = await session.open(page540, `?soldiers=${soldiers}${listsOnly ? "&lists-only" : ""}`, { pageName: "bench.html", waitForGame: false });
   const cdp = await game.page.context().newCDPSession(game.page);
   await cdp.send("Performance.enable");
   const scriptSeconds = async () =>
@@ -26,7 +30,7 @@ async function crowd(session, soldiers) {
     }
   }));
   const result = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no result for ${soldiers} soldiers`)), 600000);
+    const timer = setTimeout(() => reject(new Error(`no result for ${soldiers} soldiers in 15 minutes`)), 900000);
     game.page.on("console", async (message) => {
       if (message.text().startsWith('{"bench":"crowd"')) {
         clearTimeout(timer);
@@ -60,12 +64,13 @@ async function load(session) {
     console.log(`squadrush.wasm ${(size("squadrush.wasm") / 1e6).toFixed(2)} MB, squadrush.js ` +
                 `${(size("squadrush.js") / 1e3).toFixed(0)} kB, squadrush.data ${(size("squadrush.data") / 1e6).toFixed(2)} MB; ` +
                 `page ready (loaded, content read, first frame) in ${loads[1]} ms (median of 3, from 127.0.0.1)`);
-    console.log("soldiers  script ms/frame (DevTools)  frame ms (inside)  step ms  draw ms  bullets");
+    if (listsOnly) console.log("(draw lists built, nothing drawn)");
+    console.log("soldiers  script ms/frame (DevTools)  frame ms (inside)  step ms  draw ms (lists)  bullets");
     for (const n of counts.length ? counts : [100, 1000, 5000, 10000]) {
       const r = await crowd(session, n);
       console.log(`${String(r.soldiers).padStart(8)}  ${r.script_ms.toFixed(2).padStart(26)}  ` +
                   `${r.frame_ms.toFixed(2).padStart(17)}  ${r.step_ms.toFixed(2).padStart(7)}  ` +
-                  `${r.draw_ms.toFixed(2).padStart(7)}  ${String(r.bullets).padStart(7)}`);
+                  `${r.draw_ms.toFixed(2).padStart(7)} (${(r.lists_ms || 0).toFixed(2)})  ${String(r.bullets).padStart(7)}`);
     }
   } finally {
     await session.close();

@@ -52,8 +52,8 @@ test("a tap plays, a formation changes, and the picture shows the road and the s
   assert.ok(colours.road > 0.25, `road covers ${colours.road}`);
   assert.ok(colours.soldier > 0.002, `soldiers cover ${colours.soldier}`);
   assert.ok(colours.distinct > 50, `${colours.distinct} distinct colours`);
-  const ticks = game.events.filter((e) => e.event === "tick");
-  assert.ok(ticks.length > 0 && ticks.every((e) => e.soldiers > 0), "the squad is alive");
+  const tick = await game.waitForEvent((e) => e.event === "tick" && e.t > 1.0);
+  assert.ok(tick.soldiers > 0, "the squad is alive");
   await game.close();
 });
 
@@ -71,11 +71,12 @@ test("the screens' buttons take the taps: the speaker turns sound off and nothin
 });
 
 test("the won coins and the next level survive a reload", async () => {
-  // One pixel per CSS pixel: SwiftShader draws a level's worth of frames in less time.
-  const context = { ...phone, deviceScaleFactor: 1 };
+  // A small phone at one pixel per CSS pixel: SwiftShader draws a level's worth of frames in
+  // less time (on two cores the level is played in slow motion all the same).
+  const context = { ...phone, viewport: { width: 320, height: 568 }, deviceScaleFactor: 1 };
   const game = await session.open(context, "?trace");
   await game.tapPlay();
-  await game.waitForEvent((e) => e.event === "coins" && e.value === 100, 90000,
+  await game.waitForEvent((e) => e.event === "coins" && e.value === 100, 240000,
                           (e) => e.event === "state" && e.state === "GAMEOVER");
   await game.tapEndScreenButton();  // NEXT: on to the next level
   await game.waitForEvent((e) => e.event === "level" && e.value === 1);

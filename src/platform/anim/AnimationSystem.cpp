@@ -15,7 +15,8 @@ void AnimationSystem::Register(Animator& animator) {
 void AnimationSystem::Unregister(Animator& animator) {
     if (walking_) {
         // A follower switched an animator off mid-walk: leave a hole, closed after the walk.
-        std::replace(animators_.begin(), animators_.end(), &animator, static_cast<Animator*>(nullptr));
+        std::replace(animators_.begin(), animators_.end(), &animator,
+                     static_cast<Animator*>(nullptr));
     } else {
         std::erase(animators_, &animator);
     }

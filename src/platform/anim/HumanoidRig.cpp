@@ -77,7 +77,8 @@ HumanoidRig HumanoidRig::Find(SceneObject& character) {
 }
 
 bool HumanoidRig::complete() const {
-    return std::all_of(bones_.begin(), bones_.end(), [](const Transform* t) { return t != nullptr; });
+    return std::all_of(bones_.begin(), bones_.end(),
+                       [](const Transform* t) { return t != nullptr; });
 }
 
 }  // namespace platform
