@@ -9,31 +9,31 @@
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/KitVersion.h"
-#include "app/NetworkAction.h"
 #include "app/LevelCheck.h"
+#include "app/NetworkAction.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
-#include "app/Sound.h"
 #include "app/Screenshot.h"
+#include "app/Sound.h"
 #include "app/StartLevel.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
+#include "kit/services/TarskGameKitSettings.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/content/AtomicFile.h"
-#include "kit/services/TarskGameKitSettings.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/engine/SceneList.h"
+#include "platform/device/ScreenInfo.h"
 #include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
-#include "platform/render/Image.h"
-#include "platform/device/ScreenInfo.h"
 #include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
+#include "platform/engine/SceneList.h"
 #include "platform/engine/Trace.h"
+#include "platform/render/Image.h"
 #include "platform/system/DataFolder.h"
 #include "platform/system/Network.h"
 
@@ -229,9 +229,9 @@ int Application::RunGame(bool inWindow) {
             autopilot.reset();
             err_ << "squadrush: " << kKeyHelp << "\n";
             RunWindow(engine, {(*content / "sprites").string(), dispatchDue, [&] {
-                           trace.AfterFrame();
-                           sound->AfterFrame();
-                       }});
+                                   trace.AfterFrame();
+                                   sound->AfterFrame();
+                               }});
         }
         // --levels N: after each level the autopilot goes on (won) or retries (lost), as a
         // player would, and each level prints its line.
