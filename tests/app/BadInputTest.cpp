@@ -75,8 +75,8 @@ TEST(BadInput, APrefsFileThatCannotBeWrittenIsReportedBeforePlay) {
     // Below a plain file, and a folder in the file's place.
     for (const fs::path& prefs : {plain / "prefs.json", scratch.path()}) {
         SCOPED_TRACE(prefs);
-        auto run = RunSquadrush("--headless --seconds 1 --trace --prefs " + prefs.string(),
-                                scratch);
+        auto run =
+            RunSquadrush("--headless --seconds 1 --trace --prefs " + prefs.string(), scratch);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(prefs.string()), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
