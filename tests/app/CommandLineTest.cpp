@@ -72,9 +72,9 @@ TEST(CommandLine, ControlBytesInAnEchoedFlagAreEscaped) {
 
 TEST(CommandLine, HelpExplainsEveryFlagAndTheInputFormat) {
     const std::string usage = app::Usage();
-    for (const char* flag : {"--level", "--seed", "--content", "--prefs", "--headless", "--frames",
-                             "--seconds", "--input", "--trace", "--screenshot", "--generate-level",
-                             "--output"}) {
+    for (const char* flag :
+         {"--level", "--seed", "--content", "--prefs", "--headless", "--frames", "--seconds",
+          "--input", "--trace", "--screenshot", "--generate-level", "--output"}) {
         // Each flag has a line of its own that starts with it.
         EXPECT_NE(usage.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
     }
