@@ -5,25 +5,37 @@
 
 #include "app/Autopilot.h"
 #include "app/Components.h"
+#include "app/ContentCheck.h"
 #include "app/GameActions.h"
 #include "app/InputScript.h"
 #include "app/LevelCheck.h"
+#include "app/KitVersion.h"
+#include "app/NetworkAction.h"
 #include "app/PointerScript.h"
 #include "app/ScreenSetup.h"
+#include "app/Sound.h"
 #include "app/Screenshot.h"
+#include "app/StartLevel.h"
 #include "app/WindowRunner.h"
 #include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/content/AtomicFile.h"
+#include "kit/services/TarskGameKitSettings.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/engine/SceneList.h"
+#include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Image.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 #include "platform/engine/Trace.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Network.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +57,7 @@ int Application::Main(const std::vector<std::string>& args) {
 
 int Application::Run() {
     if (line_.version) {
-        out_ << "squadrush " << SQUADRUSH_VERSION << "\n";
-        return 0;
+        return RunVersion();
     }
     if (line_.help) {
         out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
@@ -59,10 +70,6 @@ int Application::Run() {
         const auto content = ContentFolder();
         return content ? LevelCheck(line_, *content, out_, err_).Run() : 2;
     }
-    if (line_.screenshotFile && !platform::DisplayAvailable()) {
-        err_ << "squadrush: --screenshot needs a display for OpenGL (none is set; try xvfb-run)\n";
-        return 1;
-    }
     // A screenshot is a headless run that draws its last frame.
     if (line_.headless || line_.screenshotFile) {
         return RunGame(false);
@@ -74,7 +81,7 @@ int Application::Run() {
     return RunGame(true);
 }
 
-std::optional<fs::path> Application::ContentFolder() {
+std::optional<fs::path> Application::ContentFolder(bool reportMissing) {
     std::error_code error;
     if (line_.contentDir) {
         if (!fs::is_directory(*line_.contentDir, error)) {
@@ -91,8 +98,10 @@ std::optional<fs::path> Application::ContentFolder() {
     if (!error && fs::is_directory(beside, error)) {
         return beside;
     }
-    err_ << "squadrush: no content folder (looked for " << source.string() << " and "
-         << beside.string() << "); give --content DIR\n";
+    if (reportMissing) {
+        err_ << "squadrush: no content folder (looked for " << source.string() << " and "
+             << beside.string() << "); give --content DIR\n";
+    }
     return std::nullopt;
 }
 
@@ -140,6 +149,12 @@ int Application::RunGame(bool inWindow) {
     if (!prefsFile) {
         engine.log().Warning("no user data folder (HOME is not set): progress is not saved");
     }
+    try {
+        prefs.CheckWritable();  // said now, not when the first win cannot be saved
+    } catch (const std::exception& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
     auto& registry = engine.Service<platform::ComponentRegistry>();
     RegisterAllComponents(registry);
     auto resources =
@@ -148,7 +163,26 @@ int Application::RunGame(bool inWindow) {
     platform::UseSceneFiles(engine, resources);
     auto& input = engine.Service<platform::InputActions>();
     BindGameActions(input);
+    auto& network = engine.Service<platform::Network>();
+    // A headless run is the same run on every machine: connected, unless its script says
+    // otherwise. In a window the system's answer counts.
+    if (!inWindow) {
+        network.Override(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    BindNetworkAction(input, network);
+    engine
+        .InstallService(std::make_shared<platform::CrashReports>(
+            engine.Service<platform::DataFolder>().path(), &engine.log()))
+        .Attach(engine.scene());
     PointerScript pointerScript(engine, !inWindow);
+    BindSoundActions(input);
+    std::optional<RunSound> sound;
+    try {
+        sound.emplace(engine, SoundOptions{inWindow, line_.audioOut});
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
+        return 2;
+    }
 
     try {
         if (line_.size) {
@@ -164,8 +198,13 @@ int Application::RunGame(bool inWindow) {
         return 2;
     }
     try {
+        CheckLateContent(*resources);
         engine.LoadSceneNow(0);
-        ApplyStartLevel();
+        std::optional<StartLevel> startLevel;
+        if (line_.level) {
+            startLevel.emplace(*line_.level);
+            startLevel->BeforeFrame();
+        }
         std::size_t next = 0;
         const long frames = FramesToRun();
         // Without a script the autopilot plays one level, to its end unless a limit is given.
@@ -176,6 +215,9 @@ int Application::RunGame(bool inWindow) {
         const bool untilTheEnd = autopilot && !line_.frames && !line_.seconds;
         auto dispatchDue = [&] {
             pointerScript.BeforeFrame();
+            if (startLevel) {
+                startLevel->BeforeFrame();
+            }
             for (; next < script.size() && script[next].time <= engine.time().time + 1e-9; ++next) {
                 platform::Trace::Emit("input",
                                       {{"action", script[next].name}, {"args", script[next].args}});
@@ -186,14 +228,14 @@ int Application::RunGame(bool inWindow) {
             // The player plays: no autopilot, real time until the window closes.
             autopilot.reset();
             err_ << "squadrush: " << kKeyHelp << "\n";
-            RunWindow(engine,
-                      {(*content / "sprites").string(), dispatchDue, [&] { trace.AfterFrame(); }});
+            RunWindow(engine, {(*content / "sprites").string(), dispatchDue, [&] {
+                           trace.AfterFrame();
+                           sound->AfterFrame();
+                       }});
         }
         // --levels N: after each level the autopilot goes on (won) or retries (lost), as a
         // player would, and each level prints its line.
         int levelsLeft = line_.levels && untilTheEnd ? std::stoi(*line_.levels) : 1;
-        int reloadLevel = -1;  // none
-        const game::GameManager* before = game::GameManager::Instance();
         long levelFrame = 0;
         for (long frame = 0; !inWindow && (untilTheEnd ? levelFrame : frame) < frames;
              ++frame, ++levelFrame) {
@@ -204,11 +246,8 @@ int Application::RunGame(bool inWindow) {
                         break;
                     }
                     (line_.trace ? err_ : out_) << autopilot->Summary(engine) << "\n";
-                    const bool won = autopilot->Won();
-                    if (line_.level) {
-                        reloadLevel = autopilot->Level() + (won ? 1 : 0);
-                    }
-                    input.Dispatch({won ? "next" : "retry", {}, engine.time().time}, engine.log());
+                    input.Dispatch({autopilot->Won() ? "next" : "retry", {}, engine.time().time},
+                                   engine.log());
                     autopilot.emplace();
                     levelFrame = 0;
                 }
@@ -216,14 +255,7 @@ int Application::RunGame(bool inWindow) {
             dispatchDue();
             engine.Step();
             trace.AfterFrame();
-            // A --level run keeps counting from it in the reloaded scene.
-            if (game::GameManager* manager = game::GameManager::Instance();
-                reloadLevel >= 0 && manager != before) {
-                manager->Debug = true;
-                manager->DebugLevel = reloadLevel;
-                reloadLevel = -1;
-            }
-            before = game::GameManager::Instance();
+            sound->AfterFrame();
         }
         if (line_.screenshotFile) {
             try {
@@ -233,6 +265,9 @@ int Application::RunGame(bool inWindow) {
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;
+            } catch (const platform::OffscreenContextError& error) {
+                err_ << "squadrush: --screenshot: " << error.what() << "\n";
+                return 1;
             }
         }
         if (autopilot) {
@@ -247,6 +282,12 @@ int Application::RunGame(bool inWindow) {
         return 1;
     }
     try {
+        sound->Finish();
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
+        return 1;
+    }
+    try {
         prefs.Save();
     } catch (const std::exception& error) {
         err_ << "squadrush: " << error.what() << "\n";
@@ -255,16 +296,26 @@ int Application::RunGame(bool inWindow) {
     return 0;
 }
 
-void Application::ApplyStartLevel() const {
-    if (!line_.level) {
-        return;
+int Application::RunVersion() {
+    out_ << "squadrush " << SQUADRUSH_VERSION;
+    // The kit's version is read from the content; without any it is simply not known (a bad
+    // --content is still an error).
+    const auto content = ContentFolder(/*reportMissing=*/line_.contentDir.has_value());
+    if (!content && line_.contentDir) {
+        out_ << "\n";
+        return 2;
     }
-    // The first road is built from this level instead of the stored one; going on to the next
-    // level still advances the stored level, as it does for a debug level.
-    if (game::GameManager* manager = game::GameManager::Instance()) {
-        manager->Debug = true;
-        manager->DebugLevel = *line_.level;
+    try {
+        out_ << ", TarskGameKit "
+             << (content ? KitVersion(*content)
+                         : TarskGameKit::TarskGameKitSettings::DefaultVersion())
+             << "\n";
+    } catch (const platform::ContentError& problem) {
+        out_ << "\n";
+        err_ << "squadrush: " << problem.what() << "\n";
+        return 2;
     }
+    return 0;
 }
 
 int Application::RunGenerateLevel() {
@@ -298,12 +349,21 @@ int Application::RunGenerateLevel() {
                  << ": nothing to draw from; " << target->resourcePath() << " left as it was\n";
             return 2;
         }
-        resources->SaveAsset(*target);
-        out_ << "squadrush: " << target->resourcePath() << ": " << target->chunks.size()
-             << " chunks\n";
+        if (line_.outputFile) {
+            platform::WriteFileAtomically(*line_.outputFile,
+                                          platform::PrettyJson(resources->AssetFileJson(*target)));
+            out_ << "squadrush: " << *line_.outputFile;
+        } else {
+            resources->SaveAsset(*target);
+            out_ << "squadrush: " << target->resourcePath();
+        }
+        out_ << ": " << target->chunks.size() << " chunks\n";
     } catch (const platform::ContentError& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 2;
+    } catch (const std::runtime_error& error) {
+        err_ << "squadrush: " << error.what() << "\n";  // the file could not be written
+        return 1;
     }
     return 0;
 }

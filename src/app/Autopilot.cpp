@@ -77,7 +77,9 @@ void Autopilot::BeforeFrame(platform::Engine& engine) {
     switch (manager->GameState()) {
         case game::GameState::MENU:
             if (now - *startedAt_ >= kPlayAt) {
-                level_ = manager->Debug ? manager->DebugLevel : game::CacheManager::GetLevel();
+                // The road builder plays level 0 for a negative one.
+                level_ = std::max(0, manager->Debug ? manager->DebugLevel
+                                                    : game::CacheManager::GetLevel());
                 Act(engine, "play");
             }
             break;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Printable.h"
+
 namespace app {
 
 struct CommandLine {
@@ -32,12 +34,19 @@ struct CommandLine {
     std::optional<int> jobs;
     // --size WxH: the screen in pixels, headless and for --screenshot.
     std::optional<std::pair<int, int>> size;
+    std::optional<std::string> audioOut;
+    std::optional<std::string> outputFile;
 };
 
-// A flag that is unknown, lacks its value or has a malformed one.
+// The longest run --seconds may ask for (a day of game time).
+inline constexpr double kMaxSeconds = 86400.0;
+
+// A flag that is unknown, lacks its value or has a malformed one. What the message echoes of
+// the flags has its control bytes escaped.
 class CommandLineError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CommandLineError(const std::string& message)
+        : std::runtime_error(platform::Printable(message)) {}
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

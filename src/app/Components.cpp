@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "kit/core/CoreComponents.h"
+#include "kit/services/ServiceComponents.h"
 #include "platform/anim/Anim.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderComponents.h"
@@ -15,6 +16,7 @@ void RegisterAllComponents(platform::ComponentRegistry& registry) {
     platform::RegisterRenderComponents(registry);
     platform::RegisterUiComponents(registry);
     TarskGameKit::RegisterCoreComponents(registry);
+    TarskGameKit::RegisterServiceComponents(registry);
     game::RegisterGameComponents(registry);
 }
 

@@ -11,6 +11,7 @@
 //   9.2 move 300 480              and moves
 //   9.5 release                   and comes up where it is
 //   12  next                      also: retry
+//   15  network offline           offline | wifi | carrier: how the device reaches the network
 //
 // Times are game seconds from the start, never decreasing.
 

@@ -17,13 +17,13 @@ struct WindowRun {
     std::function<void()> afterStep;   // each frame after it (the trace)
 };
 
-// The keyboard's player actions in a window, until the screens' buttons take over:
+// The keyboard's shortcuts for the screens' buttons in a window:
 // Space or Enter play, 1-5 the formations (square, left, right, triangle, split), M merges,
-// N goes on to the next level, R retries. Returns nullopt for a key that means nothing.
+// N goes on to the next level, R retries, S turns sound on or off. Returns nullopt for a key that means nothing.
 std::optional<platform::InputAction> KeyAction(const std::string& key);
 inline constexpr const char* kKeyHelp =
     "keys: Space play, 1-5 formations (square, left, right, triangle, split), M merge, "
-    "N next level, R retry, Esc quit";
+    "N next level, R retry, S sound on/off, Esc quit";
 
 // Opens the window and runs until it closes. Throws std::runtime_error naming what failed
 // (no display, no GL 3.3 context).

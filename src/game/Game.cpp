@@ -21,6 +21,7 @@
 #include "game/presentation/SafeArea.h"
 #include "game/presentation/SlideInput.h"
 #include "game/presentation/UI.h"
+#include "game/presentation/SoundLoop.h"
 #include "game/squad/Bullet.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<SlideInput>();
     registry.Register<SafeArea>();
     registry.Register<Hud>();
+    registry.Register<SoundLoop>();
     registry.Register<RoadChunk>();
     registry.RegisterAsset<LevelSequence>();
     registry.Register<FinishChunk>();

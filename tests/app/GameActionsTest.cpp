@@ -1,8 +1,11 @@
 // The player's actions: keys in a window and script lines go through the same bindings.
 #include <gtest/gtest.h>
 
+#include "app/GameActions.h"
 #include "app/SquadrushRun.h"
 #include "app/WindowRunner.h"
+#include "game/GameFixture.h"
+#include "platform/engine/InputActions.h"
 
 using namespace squadrush_test;
 
@@ -21,6 +24,7 @@ TEST(KeyAction, KeysNameThePlayersActions) {
         {"m", "merge", {}},
         {"n", "next", {}},
         {"r", "retry", {}},
+        {"s", "sound", {}},
     };
     for (const auto& c : cases) {
         auto action = app::KeyAction(c.key);
@@ -68,6 +72,10 @@ TEST(GameActions, TwoNextsInOneFrameGoOnByOneLevel) {
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0]["value"], 1);
     EXPECT_EQ(Events(lines, "reload").size(), 2u);
+    const auto ignored = Events(lines, "ignored");
+    ASSERT_EQ(ignored.size(), 2u);
+    EXPECT_EQ(ignored[0]["why"], "the scene is changing");
+    EXPECT_EQ(ignored[1]["name"], "RestartButton");
 }
 
 TEST(GameActions, PlayActsOnlyFromTheMenu) {
@@ -90,4 +98,35 @@ TEST(GameActions, PlayActsOnlyFromTheMenu) {
     }
     const std::vector<std::string> expected = {"GAME", "FINAL_RUN", "FINAL_FIGHT", "LEVELCOMPLETE"};
     EXPECT_EQ(states, expected);
+}
+
+// A scene without screens (as tests build them): the actions call the controller, with the
+// same rules as the buttons.
+class ActionsWithoutScreens : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        BuildScene({MakeSequence({})});
+        engine.SetSceneLoader([](platform::Scene&, int) {});
+        app::BindGameActions(actions);
+        engine.Step();
+    }
+    void Act(const std::string& name) { actions.Dispatch({name, {}, 0.0}, engine.log()); }
+    platform::InputActions& actions = engine.Service<platform::InputActions>();
+};
+
+TEST_F(ActionsWithoutScreens, PlayOnlyFromTheMenuAndOneLevelChangeAFrame) {
+    Act("play");
+    EXPECT_TRUE(manager->IsGame());
+    manager->FinalRun();
+    Act("play");
+    EXPECT_TRUE(manager->IsFinalRun());
+    manager->FinalFight();
+    manager->CheckWin();
+    ASSERT_TRUE(manager->IsLevelComplete());
+    Act("next");
+    Act("next");
+    Act("retry");
+    EXPECT_EQ(game::CacheManager::GetLevel(), 1);
+    EXPECT_TRUE(log.Contains("next: the level is already changing"));
+    EXPECT_TRUE(log.Contains("retry: the level is already changing"));
 }

@@ -193,11 +193,14 @@ struct PictureSize {
     const char* notch;
     platform::SafeAreaInsets insets;
 };
+enum class Moment { Menu, Run, Win, Loss };
 
-class FourScreens : public ScreenPictures, public ::testing::WithParamInterface<PictureSize> {};
+// Each picture its own case, so that they are taken side by side.
+class FourScreens : public ScreenPictures,
+                    public ::testing::WithParamInterface<std::tuple<PictureSize, Moment>> {};
 
 TEST_P(FourScreens, ShowTheirButtonsWhereTheTapsGo) {
-    const PictureSize size = GetParam();
+    const auto [size, moment] = GetParam();
     auto green = [](glm::ivec3 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; };
     auto orange = [](glm::ivec3 c) { return c.r > 200 && c.g > 80 && c.g < 200 && c.b < 90; };
     const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -205,25 +208,36 @@ TEST_P(FourScreens, ShowTheirButtonsWhereTheTapsGo) {
     game::UI& ui = shipped.ui();
     const std::string play = Tap(0.5, shipped.TapAt(*ui.PlayButton));
     const std::string triangle = Tap(1.0, shipped.TapAt(*ui.Triangle));
-
-    auto menu = Shoot("menu-" + tag, size.width, size.height, size.notch, 0.3, "");
-    EXPECT_TRUE(green(At(menu, Face(shipped, *ui.PlayButton))));
-    auto run = Shoot("run-" + tag, size.width, size.height, size.notch, 3.0, play + triangle);
-    EXPECT_TRUE(orange(At(run, Face(shipped, *ui.Triangle))))
-        << "the chosen formation's button shows its selected picture";
-    EXPECT_FALSE(orange(At(run, Face(shipped, *ui.Square))));
+    auto shoot = [&](const char* name, double seconds, const std::string& script,
+                     const std::string& contentArgs) {
+        return Shoot(std::string(name) + "-" + tag, size.width, size.height, size.notch, seconds,
+                     script, contentArgs);
+    };
     Scratch roads;
-    auto win = Shoot("win-" + tag, size.width, size.height, size.notch, 14.5, play,
-                     ShortRoadContent(roads));
-    EXPECT_TRUE(green(At(win, Face(shipped, *ui.NextLevel))));
-    Scratch losing;
-    auto loss = Shoot("loss-" + tag, size.width, size.height, size.notch, 8.0, play,
-                      LosingRoadContent(losing));
-    EXPECT_TRUE(orange(At(loss, Face(shipped, *ui.RestartButton))));
+    switch (moment) {
+        case Moment::Menu:
+            EXPECT_TRUE(green(At(shoot("menu", 0.3, "", ""), Face(shipped, *ui.PlayButton))));
+            break;
+        case Moment::Run: {
+            const auto run = shoot("run", 3.0, play + triangle, "");
+            EXPECT_TRUE(orange(At(run, Face(shipped, *ui.Triangle))))
+                << "the chosen formation's button shows its selected picture";
+            EXPECT_FALSE(orange(At(run, Face(shipped, *ui.Square))));
+            break;
+        }
+        case Moment::Win:
+            EXPECT_TRUE(green(At(shoot("win", 14.5, play, ShortRoadContent(roads)), Face(shipped, *ui.NextLevel))));
+            break;
+        case Moment::Loss:
+            EXPECT_TRUE(orange(At(shoot("loss", 8.0, play, LosingRoadContent(roads)), Face(shipped, *ui.RestartButton))));
+            break;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, FourScreens,
-                         ::testing::Values(PictureSize{540, 960, nullptr, {}},
-                                           PictureSize{1080, 2340, kPhoneNotch, {120, 80, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Phones, FourScreens,
+    ::testing::Combine(::testing::Values(PictureSize{540, 960, nullptr, {}},
+                                         PictureSize{1080, 2340, kPhoneNotch, {120, 80, 0, 0}}),
+                       ::testing::Values(Moment::Menu, Moment::Run, Moment::Win, Moment::Loss)));
 
 }  // namespace

@@ -278,15 +278,22 @@ TEST(ExecutableScreenshot, WritesAPortraitPictureOfTheGameAtThatMoment) {
     EXPECT_NE(bad.err.find("x.png"), std::string::npos) << bad.err;
 }
 
-TEST(ExecutableScreenshot, WithoutADisplayPicturesFailClearlyAndTheWindowGivesWayToHeadless) {
+TEST(ExecutableScreenshot, WithoutADisplayPicturesAreDrawnOffscreenAndTheWindowGivesWayToHeadless) {
     Scratch scratch;
     const NoDisplay noDisplay;
     const std::string prefs = " --prefs " + (scratch.path() / "prefs.json").string();
-    const auto shot = RunSquadrush(
-        "--screenshot " + (scratch.path() / "s.png").string() + " --seconds 1" + prefs, scratch);
-    EXPECT_EQ(shot.exitCode, 1);
-    EXPECT_NE(shot.err.find("--screenshot needs a display"), std::string::npos) << shot.err;
-    EXPECT_FALSE(fs::exists(scratch.path() / "s.png"));
+    for (const char* name : {"s.png", "s.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = scratch.path() / name;
+        const auto shot = RunSquadrush("--screenshot " + file.string() + " --seconds 1" + prefs,
+                                       scratch);
+        ASSERT_EQ(shot.exitCode, 0) << shot.err;
+        std::ifstream in(file, std::ios::binary);
+        std::string head(3, '\0');
+        in.read(head.data(), 3);
+        EXPECT_EQ(head, std::string(name).ends_with(".png") ? "\x89PN" : "\xff\xd8\xff");
+    }
+    EXPECT_EQ(platform::LoadImage((scratch.path() / "s.png").string()).height, 1920);
 
     const auto window = RunSquadrush("--seconds 1" + prefs, scratch);
     EXPECT_EQ(window.exitCode, 0) << window.err;

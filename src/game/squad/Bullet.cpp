@@ -20,6 +20,8 @@ void Bullet::OnTriggerContact(platform::Collider& other) {
     platform::SceneObject& hit = other.object();
     if (hit.HasTag("Enemy")) {
         if (auto* enemy = hit.FindComponent<Enemy>()) {
+            ++totalHits_;
+            hitPlaces_ += glm::dvec3(transform().position());
             enemy->Hit(damage);
         }
         scene().RemoveNow(object());

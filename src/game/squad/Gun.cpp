@@ -45,6 +45,7 @@ void Gun::Fire() {
     }
     muzzleFlash->Play();
     ++totalFired_;
+    firedPlaces_ += glm::dvec3(muzzle.position());
 }
 
 }  // namespace game

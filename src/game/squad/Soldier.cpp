@@ -26,7 +26,8 @@ std::string_view explodingBy;
 void TraceDeath(const Soldier& soldier, std::string_view how) {
     const bool big = dynamic_cast<const BigSoldier*>(&soldier) != nullptr;
     const std::string_view cause = explodingBy.empty() ? how : explodingBy;
-    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", cause}});
+    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", cause}},
+                         soldier.transform().position());
 }
 
 }  // namespace

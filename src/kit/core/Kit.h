@@ -46,6 +46,6 @@
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
 #include "kit/core/TaskExtensions.h"
-#include "kit/core/ValueText.h"
 #include "kit/core/UIExtensions.h"
+#include "kit/core/ValueText.h"
 #include "kit/core/VectorExt.h"

@@ -201,6 +201,13 @@ void Scene::LogPhaseError(Component& component, std::string_view phase, std::str
     const std::string where = component.HasOwner() ? component.object().Path() + " " : "";
     log_.Error(where + "(" + std::string(component.TypeName()) + "." + std::string(phase) +
                "): " + std::string(what));
+    if (phaseErrorListener_) {
+        try {
+            phaseErrorListener_(component, phase, what);
+        } catch (const std::exception& e) {
+            log_.Error(std::string("recording the error failed: ") + e.what());
+        }
+    }
 }
 
 void Scene::ActivateComponent(Component& c) {

@@ -134,6 +134,12 @@ public:
         --phaseDepth_;
     }
     void LogPhaseError(Component& component, std::string_view phase, std::string_view what);
+    // Told of every error that escapes a phase, after it is logged (crash reports listen).
+    using PhaseErrorListener =
+        std::function<void(Component& component, std::string_view phase, std::string_view what)>;
+    void SetPhaseErrorListener(PhaseErrorListener listener) {
+        phaseErrorListener_ = std::move(listener);
+    }
 
 private:
     friend class SceneObject;
@@ -191,6 +197,7 @@ private:
     int stepping_ = 0;
     int phaseDepth_ = 0;
     bool removingAll_ = false;
+    PhaseErrorListener phaseErrorListener_;
 };
 
 template <typename T>

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "ContentFixture.h"
+#include "platform/base/Log.h"
 #include "platform/content/AtomicFile.h"
 #include "platform/content/Preferences.h"
-#include "platform/base/Log.h"
 
 using namespace platform;
 using content_test::TempFolder;
@@ -99,6 +99,10 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         R"({"COINS": 2147483648})",
         R"({"COINS": -2147483649})",
         R"({"COINS": 7, "LEVEL": null})",
+        R"({"COINS": 1e400})",
+        R"({"COINS": -1e400, "LEVEL": 2})",
+        "{\"COINS\": \"\xff\"}",
+        "{\"CO\\u001bINS\": true}",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -116,6 +120,7 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         ASSERT_EQ(lines.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(lines.Contains(path)) << lines.lines[0].text;
         EXPECT_TRUE(lines.Contains(aside)) << lines.lines[0].text;
+        EXPECT_EQ(lines.lines[0].text.find('\x1b'), std::string::npos);  // escaped
 
         prefs.SetInt("COINS", 5);
         prefs.Save();
@@ -133,6 +138,38 @@ TEST_F(PreferencesTest, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_NE(*one.damagedCopy(), *two.damagedCopy());
     EXPECT_EQ(ReadFile(*one.damagedCopy()), "first");
     EXPECT_EQ(ReadFile(*two.damagedCopy()), "second");
+}
+
+// A kill between writing the temporary file and renaming it leaves "<file>.tmp-PID" behind:
+// the next start removes those of processes that are gone, never one a running game writes.
+TEST_F(PreferencesTest, TemporaryFilesOfEndedProcessesAreRemovedAtStart) {
+    const std::string ended = file + ".tmp-999999999";
+    const std::string running = file + ".tmp-1";
+    const std::string other = file + ".tmp-notes";
+    for (const auto& name : {ended, running, other}) {
+        std::ofstream(name) << "{";
+    }
+    Preferences prefs(file, &log);
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsFoundBeforeAnySave) {
+    Preferences fine(file, &log);
+    EXPECT_NO_THROW(fine.CheckWritable());
+    EXPECT_EQ(TempFolder::Names(folder.path()), std::vector<std::string>{});
+
+    // A file where a folder should be.
+    std::ofstream(folder.path() / "plain") << "x";
+    const std::string below = (folder.path() / "plain" / "prefs.json").string();
+    Preferences blocked(below, &log);
+    try {
+        blocked.CheckWritable();
+        ADD_FAILURE() << "no problem found";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(below), std::string::npos) << error.what();
+    }
 }
 
 TEST(DefaultPreferencesFile, LivesInTheUsersDataFolder) {

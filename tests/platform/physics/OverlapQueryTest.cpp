@@ -158,3 +158,13 @@ TEST_F(OverlapQueryTest, TemplatesTakePartOnlyAsCopies) {
 }
 
 }  // namespace
+
+// Code can still set a value that is no shape: the world then builds a shape that touches
+// nothing rather than reaching through a missing one.
+TEST_F(OverlapQueryTest, AShapeOutsideTheEnumerationTouchesNothing) {
+    auto& odd = Sphere("Odd", glm::vec3(0), 1.0f);
+    odd.SetShape(static_cast<platform::ColliderShape>(99));
+    Sphere("Other", glm::vec3(0), 1.0f);
+    engine.Step();
+    EXPECT_EQ(world().OverlapSphere(glm::vec3(0.5f, 0, 0), 0.1f).size(), 1u);
+}
