@@ -236,8 +236,6 @@ int Application::RunGame(bool inWindow) {
         // --levels N: after each level the autopilot goes on (won) or retries (lost), as a
         // player would, and each level prints its line.
         int levelsLeft = line_.levels && untilTheEnd ? std::stoi(*line_.levels) : 1;
-        int reloadLevel = -1;  // none
-        const game::GameManager* before = game::GameManager::Instance();
         long levelFrame = 0;
         for (long frame = 0; !inWindow && (untilTheEnd ? levelFrame : frame) < frames;
              ++frame, ++levelFrame) {
@@ -248,11 +246,8 @@ int Application::RunGame(bool inWindow) {
                         break;
                     }
                     (line_.trace ? err_ : out_) << autopilot->Summary(engine) << "\n";
-                    const bool won = autopilot->Won();
-                    if (line_.level) {
-                        reloadLevel = autopilot->Level() + (won ? 1 : 0);
-                    }
-                    input.Dispatch({won ? "next" : "retry", {}, engine.time().time}, engine.log());
+                    input.Dispatch({autopilot->Won() ? "next" : "retry", {}, engine.time().time},
+                                   engine.log());
                     autopilot.emplace();
                     levelFrame = 0;
                 }
@@ -261,14 +256,6 @@ int Application::RunGame(bool inWindow) {
             engine.Step();
             trace.AfterFrame();
             sound->AfterFrame();
-            // A --level run keeps counting from it in the reloaded scene.
-            if (game::GameManager* manager = game::GameManager::Instance();
-                reloadLevel >= 0 && manager != before) {
-                manager->Debug = true;
-                manager->DebugLevel = reloadLevel;
-                reloadLevel = -1;
-            }
-            before = game::GameManager::Instance();
         }
         if (line_.screenshotFile) {
             try {
