@@ -112,9 +112,10 @@ TEST_F(ShatterContentTest, ABarrelBlownUpBurstsIntoPiecesThatLandOnTheRoadAndGo)
     Touch(*barrel, "Enemy");
     engine.StepSeconds(2.5);
     ExpectAtRestOnTheRoad(pieces);
-    EXPECT_FALSE(barrel->IsRemoved());
+    const platform::Ref<game::ExplosiveObstacle> standing = platform::MakeRef(*barrel);
+    EXPECT_TRUE(standing);
     engine.StepSeconds(0.6);  // 3 seconds after the explosion: barrel and pieces gone
-    EXPECT_TRUE(barrel->IsRemoved());
+    EXPECT_FALSE(standing);
     EXPECT_TRUE(Pieces("Drum").empty());
 }
 

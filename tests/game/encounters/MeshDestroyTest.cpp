@@ -465,6 +465,7 @@ TEST_F(MeshDestroyTest, ShatterWhenOffBreaksItsTargetOnceItsColliderIsSwitchedOf
         when.Collider = platform::MakeRef(collider);
         when.Target = platform::MakeRef(crate);
         when.Seconds = seconds;
+        const platform::Ref<platform::SceneObject> original = crate.object().ref();
         engine.StepSeconds(0.5);
         EXPECT_TRUE(Pieces(&crate).empty());
         EXPECT_FALSE(when.IsTriggered());
@@ -478,7 +479,7 @@ TEST_F(MeshDestroyTest, ShatterWhenOffBreaksItsTargetOnceItsColliderIsSwitchedOf
             engine.StepSeconds(0.1);
         }
         EXPECT_EQ(Pieces(&crate).size(), 2u);
-        EXPECT_TRUE(crate.IsRemoved());
+        EXPECT_FALSE(original);
         // Once only: switched on and off again, nothing more breaks.
         collider.SetEnabled(true);
         engine.Step();
