@@ -21,6 +21,7 @@
 #include "game/encounters/Door.h"
 #include "game/encounters/DoubleDoor.h"
 #include "game/encounters/ExplosiveObstacle.h"
+#include "game/encounters/MeshDestroy.h"
 #include "game/encounters/Wall.h"
 #include "game/flow/GameManager.h"
 #include "game/level/FinishChunk.h"
@@ -29,6 +30,7 @@
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ public:
 
     platform::Engine& engine() { return engine_; }
     game::Squad& squad() { return *squad_; }
+    // A barrel as the content has it, standing at (x, 0, z).
+    platform::SceneObject& Barrel(float x, float z) {
+        return Place(Part("Barrels", "Barrel0"), x, z);
+    }
 
 private:
     // The object `child` of the road chunk template `chunk`, as a template to copy.
@@ -164,6 +170,39 @@ BENCHMARK(BM_RoadFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the run on the empty road while a barrel's worth of loose pieces per argument
+// (its drum shattered as the content has it, 8 pieces) lies on the ground beside the column:
+// what the pieces cost while they last. They are kept for the whole measurement.
+void BM_RoadFrameWithPieces(benchmark::State& state) {
+    RoadScene scene(0);
+    scene.Play(1.5);
+    platform::Scene& world = scene.engine().scene();
+    auto& ground = world.CreateObject("Ground");
+    ground.SetLayer(14);
+    ground.transform().SetPosition({0.0f, -1.0f, 2000.0f});
+    ground.Add<platform::Collider>().SetSize({11.0f, 2.0f, 4400.0f});
+    const float z = scene.squad().transform().position().z;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& barrel = scene.Barrel(4.2f * (i % 2 == 0 ? 1.0f : -1.0f), z + 20.0f + 2.0f * i);
+        auto& drum =
+            *barrel.transform().Find("Body/Drum")->object().FindComponent<game::MeshDestroy>();
+        drum.PieceLifetime = 0.0f;
+        drum.DestroyMesh();
+    }
+    scene.engine().StepSeconds(0.5);
+    for (auto _ : state) {
+        scene.engine().Step();
+    }
+    state.counters["bodies"] =
+        static_cast<double>(world.FindComponents<platform::RigidBody>().size());
+}
+BENCHMARK(BM_RoadFrameWithPieces)
+    ->ArgName("barrels")
+    ->Arg(0)
     ->Arg(3)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);

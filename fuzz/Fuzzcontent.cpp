@@ -28,8 +28,8 @@ struct Folder {
     }
     ~Folder() { fs::remove_all(path); }
     fs::path path = [] {
-        fs::path p = fs::temp_directory_path() / ("squadrush-fuzz-content-" +
-                                                   std::to_string(::getpid()));
+        fs::path p =
+            fs::temp_directory_path() / ("squadrush-fuzz-content-" + std::to_string(::getpid()));
         fs::remove_all(p);
         fs::create_directories(p);
         return p;

@@ -78,8 +78,8 @@ void Autopilot::BeforeFrame(platform::Engine& engine) {
         case game::GameState::MENU:
             if (now - *startedAt_ >= kPlayAt) {
                 // The road builder plays level 0 for a negative one.
-                level_ = std::max(0, manager->Debug ? manager->DebugLevel
-                                                    : game::CacheManager::GetLevel());
+                level_ = std::max(
+                    0, manager->Debug ? manager->DebugLevel : game::CacheManager::GetLevel());
                 Act(engine, "play");
             }
             break;

@@ -86,7 +86,7 @@ std::string Usage() {
   squadrush --screenshot FILE --seconds S [--size WxH] [...]        a picture of that moment
   squadrush ... --audio-out FILE.wav                                what the game plays, as WAV
   squadrush --generate-level N [--seed S] [--output FILE]           refill a level sequence
-  squadrush --check-levels [--levels A-B] [--seeds N] [--jobs J]    every level by the autopilot
+  squadrush --check-levels [--levels A-B] [--seeds N] [--jobs J]    the level check
   squadrush --help | --version
 
 flags:
@@ -98,6 +98,8 @@ flags:
                       (default ~/.local/share/squadrush/prefs.json)
   --headless          no window: fixed 60 Hz frames; the autopilot plays one level
                       unless --input is given
+  --levels N          with --headless: the autopilot plays N levels in a row, going on
+                      after a win and retrying after a loss, one line a level
   --frames N          stop after N frames
   --seconds S         stop after S game seconds (0 to 86400)
   --input FILE        timed actions instead of the autopilot (a run lasts 10 s by default)
@@ -106,15 +108,17 @@ flags:
                       needs a display (scripts/with-display gives one)
   --size WxH          the screen in pixels, headless and for --screenshot (default 540x960)
   --audio-out FILE    write what the mixer plays to FILE (a WAV file; deterministic headless)
-  --levels N          headless: N levels in a row, as a player going on (next after a win,
-                      retry after a loss), a line each
-  --check-levels      play every level (or --levels A-B) with the autopilot and a naive player
-                      over --seeds N seeds (default 8) in --jobs J processes (default: all
-                      cores); one line a level (docs/levels.md); exit 1 on an unwinnable level
   --generate-level N  refill the chunk list of the level sequence with levelNumber N and
                       save it over its file in the content
   --output FILE       with --generate-level: write the sequence to FILE instead, leaving
                       the content as it is
+  --check-levels      play every authored level with the autopilot and with a naive player
+                      who never changes formation, over seeds 1 to N, in parallel processes;
+                      one line a level (docs/levels.md); fails when the autopilot loses a
+                      level or a run neither wins nor loses within 5 minutes of game time
+  --levels A-B        with --check-levels: only those levels (or one: --levels N)
+  --seeds N           with --check-levels: seeds 1 to N (default 8)
+  --jobs J            with --check-levels: processes at a time (default: all cores)
 
 input file (--input), one action a line, times in game seconds, never decreasing:
   0.5 play            # a comment
@@ -172,9 +176,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.frames && line.seconds) {
         throw CommandLineError("--frames and --seconds exclude each other");
     }
-    if (line.outputFile && !line.generateLevel) {
-        throw CommandLineError("--output needs --generate-level");
-    }
     if (line.seeds && *line.seeds < 1) {
         throw CommandLineError("--seeds must be at least 1");
     }
@@ -187,6 +188,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (count < 1) {
             throw CommandLineError("--levels must be at least 1");
         }
+    }
+    if (line.outputFile && !line.generateLevel) {
+        throw CommandLineError("--output needs --generate-level");
     }
     if (line.screenshotFile && !line.seconds) {
         throw CommandLineError("--screenshot needs --seconds");

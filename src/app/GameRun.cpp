@@ -10,7 +10,6 @@
 #include "app/NetworkAction.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
-#include "game/flow/GameManager.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
@@ -121,7 +120,6 @@ int GameRun::Start(bool inWindow) {
     }
     untilTheEnd_ = autopilot_ && !line_.frames && !line_.seconds;
     levelsLeft_ = line_.levels && untilTheEnd_ ? std::stoi(*line_.levels) : 1;
-    managerBefore_ = game::GameManager::Instance();
     return 0;
 }
 
@@ -142,7 +140,6 @@ bool GameRun::HeadlessFrame() {
         BeforeStep();
         engine_.Step();
         AfterStep();
-        KeepLevelCounting();
     } catch (const std::exception& error) {
         Fail(error);
         return false;
@@ -154,24 +151,10 @@ bool GameRun::HeadlessFrame() {
 
 void GameRun::NextLevel() {
     (line_.trace ? err_ : out_) << autopilot_->Summary(engine_) << "\n";
-    const bool won = autopilot_->Won();
-    if (line_.level) {
-        reloadLevel_ = autopilot_->Level() + (won ? 1 : 0);
-    }
     engine_.Service<platform::InputActions>().Dispatch(
-        {won ? "next" : "retry", {}, engine_.time().time}, engine_.log());
+        {autopilot_->Won() ? "next" : "retry", {}, engine_.time().time}, engine_.log());
     autopilot_.emplace();
     levelFrame_ = 0;
-}
-
-void GameRun::KeepLevelCounting() {
-    if (game::GameManager* manager = game::GameManager::Instance();
-        reloadLevel_ >= 0 && manager != managerBefore_) {
-        manager->Debug = true;
-        manager->DebugLevel = reloadLevel_;
-        reloadLevel_ = -1;
-    }
-    managerBefore_ = game::GameManager::Instance();
 }
 
 void GameRun::BeforeStep() {

@@ -18,10 +18,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 
-namespace game {
-class GameManager;
-}  // namespace game
-
 namespace platform {
 class ContentResources;
 class Preferences;
@@ -66,8 +62,6 @@ private:
     long FramesToRun() const;
     // The autopilot's level ended with more of --levels to play: its line, then next or retry.
     void NextLevel();
-    // A --level run keeps counting from it in a scene loaded by next or retry.
-    void KeepLevelCounting();
 
     CommandLine line_;  // a copy: in the browser the run outlives the Application
     std::filesystem::path content_;
@@ -88,8 +82,6 @@ private:
     long frames_ = 0;
     long levelFrame_ = 0;  // frames of the autopilot's current level
     int levelsLeft_ = 1;
-    int reloadLevel_ = -1;  // the level a reloaded --level scene plays; -1: none
-    const game::GameManager* managerBefore_ = nullptr;  // the last frame's
     int exitCode_ = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "app/LevelCheck.h"
 
+#ifndef __EMSCRIPTEN__
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@ struct Job {
     LevelRunResult result;
 };
 
+#ifndef __EMSCRIPTEN__
 // One result as one line through the pipe: outcome, soldiers, seconds, then the error text.
 std::string Encode(const LevelRunResult& r) {
     std::string error = r.error;
@@ -129,6 +132,15 @@ void RunAll(std::vector<Job>& jobs, const std::filesystem::path& content, int pa
         }
     }
 }
+#else
+// The browser has no processes: one run after the other.
+void RunAll(std::vector<Job>& jobs, const std::filesystem::path& content, int /*parallel*/) {
+    for (Job& job : jobs) {
+        job.result = PlayLevel(content, job.level, static_cast<std::uint64_t>(job.seed), job.style,
+                               LevelCheck::kMaxSeconds + 1.0);
+    }
+}
+#endif
 
 struct Tally {
     int runs = 0;

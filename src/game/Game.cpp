@@ -8,6 +8,7 @@
 #include "game/encounters/Wall.h"
 #include "game/encounters/MeshDestroy.h"
 #include "game/encounters/ShatterAfter.h"
+#include "game/encounters/ShatterWhenOff.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/level/FinishChunk.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Register<ExplosiveObstacle>();
     registry.Register<MeshDestroy>();
     registry.Register<ShatterAfter>();
+    registry.Register<ShatterWhenOff>();
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
 //   encounters/    gates (Door, DoubleDoor; Bonus, BonusUtils), obstacles (Obstacle: Wall,
-//                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering
+//                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering (MeshDestroy,
+//                  PartMesh; ShatterAfter and ShatterWhenOff, which content uses to set it off)
 //   presentation/  screens (UI), their numbers (Hud), slide input, camera follow, safe area;
 //                  GameSounds (the sounds that follow the game's events), SoundEffects,
 //                  SoundLoop, SoundSetting, SoundButton (the menu's sound on/off button)

@@ -72,13 +72,17 @@ TEST(BadInput, OutOfRangeFlagsAndAFolderForAFileAreRefused) {
 TEST(BadInput, APrefsFileThatCannotBeWrittenIsReportedBeforePlay) {
     Scratch scratch;
     const fs::path plain = scratch.Write("plain", "x");
-    auto run = RunSquadrush(
-        "--headless --seconds 1 --trace --prefs " + (plain / "prefs.json").string(), scratch);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find((plain / "prefs.json").string() + " cannot be written"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(run.out.find("\"tick\""), std::string::npos);  // no frame was played
+    // Below a plain file, and a folder in the file's place.
+    for (const fs::path& prefs : {plain / "prefs.json", scratch.path()}) {
+        SCOPED_TRACE(prefs);
+        auto run =
+            RunSquadrush("--headless --seconds 1 --trace --prefs " + prefs.string(), scratch);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(prefs.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("\"tick\""), std::string::npos);  // no frame was played
+    }
+    EXPECT_EQ(ReadFile(plain), "x");
 }
 
 TEST(BadInput, TheSummaryNamesTheLevelPlayed) {

@@ -57,39 +57,6 @@ TEST(CommandLine, RejectsBadInputNamingTheFlag) {
     }
 }
 
-TEST(CommandLine, OutOfRangeLimitsAndPictureKindsAtTheirEdges) {
-    EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "86400"}).seconds, 86400.0);
-    EXPECT_EQ(ParseCommandLine({"--level", "0"}).level, 0);
-    for (const char* name : {"a.png", "b.JPG", "c.jpeg"}) {
-        EXPECT_EQ(ParseCommandLine({"--screenshot", name, "--seconds", "1"}).screenshotFile, name);
-    }
-    EXPECT_EQ(ParseCommandLine({"--generate-level", "2", "--output", "o.json"}).outputFile,
-              "o.json");
-}
-
-// A flag echoed in a message cannot carry control bytes to the terminal.
-TEST(CommandLine, ControlBytesInAnEchoedFlagAreEscaped) {
-    try {
-        ParseCommandLine({"--bogus\x1b[2J\n"});
-        ADD_FAILURE() << "accepted";
-    } catch (const CommandLineError& e) {
-        EXPECT_STREQ(e.what(), "unknown option '--bogus\\x1b[2J\\n'");
-    }
-}
-
-TEST(CommandLine, HelpExplainsEveryFlagAndTheInputFormat) {
-    const std::string usage = app::Usage();
-    for (const char* flag : {"--level", "--seed", "--content", "--prefs", "--headless", "--frames",
-                             "--seconds", "--input", "--trace", "--screenshot", "--generate-level",
-                             "--output", "--size", "--audio-out", "--levels", "--check-levels"}) {
-        // Each flag has a line of its own that starts with it.
-        EXPECT_NE(usage.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
-    }
-    for (const char* action : {"play", "formation", "merge", "press", "release", "next", "retry"}) {
-        EXPECT_NE(usage.find(action), std::string::npos) << action;
-    }
-}
-
 TEST(CommandLine, ReadsTheLevelCheckAndLevelsInARow) {
     auto check =
         ParseCommandLine({"--check-levels", "--levels", "2-5", "--seeds", "3", "--jobs", "4"});
@@ -115,5 +82,38 @@ TEST(CommandLine, ReadsTheLevelCheckAndLevelsInARow) {
         } catch (const CommandLineError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(CommandLine, OutOfRangeLimitsAndPictureKindsAtTheirEdges) {
+    EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "86400"}).seconds, 86400.0);
+    EXPECT_EQ(ParseCommandLine({"--level", "0"}).level, 0);
+    for (const char* name : {"a.png", "b.JPG", "c.jpeg"}) {
+        EXPECT_EQ(ParseCommandLine({"--screenshot", name, "--seconds", "1"}).screenshotFile, name);
+    }
+    EXPECT_EQ(ParseCommandLine({"--generate-level", "2", "--output", "o.json"}).outputFile,
+              "o.json");
+}
+
+// A flag echoed in a message cannot carry control bytes to the terminal.
+TEST(CommandLine, ControlBytesInAnEchoedFlagAreEscaped) {
+    try {
+        ParseCommandLine({"--bogus\x1b[2J\n"});
+        ADD_FAILURE() << "accepted";
+    } catch (const CommandLineError& e) {
+        EXPECT_STREQ(e.what(), "unknown option '--bogus\\x1b[2J\\n'");
+    }
+}
+
+TEST(CommandLine, HelpExplainsEveryFlagAndTheInputFormat) {
+    const std::string usage = app::Usage();
+    for (const char* flag : {"--level", "--seed", "--content", "--prefs", "--headless", "--frames",
+                             "--seconds", "--input", "--trace", "--screenshot", "--generate-level",
+                             "--output", "--levels", "--check-levels", "--seeds", "--jobs"}) {
+        // Each flag has a line of its own that starts with it.
+        EXPECT_NE(usage.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
+    }
+    for (const char* action : {"play", "formation", "merge", "press", "release", "next", "retry"}) {
+        EXPECT_NE(usage.find(action), std::string::npos) << action;
     }
 }

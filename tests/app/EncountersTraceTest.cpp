@@ -1,7 +1,7 @@
 // The shipped levels that teach saws, barrels and road enemies, played by the autopilot: every
 // one has gates whose change follows the squad's count and is won; saws and barrels kill
-// soldiers, enemies die on the road before the finish; and a wall across the road kills a squad
-// that does not merge.
+// soldiers, enemies die on the road before the finish, barrels burst and knocked-over walls break
+// into pieces; and a wall across the road kills a squad that does not merge.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -38,6 +38,7 @@ int ExpectedChange(const std::string& bonus, int count) {
 TEST(EncountersTrace, TheHazardLevelsHaveGatesHazardsAndRoadEnemiesAndAreWon) {
     Scratch scratch;
     std::set<std::string> hazards;
+    std::set<std::string> shattered;  // what broke into pieces: a barrel's drum, a wall's body
     int roadEnemyDeaths = 0;
     for (int level = 5; level <= 7; ++level) {
         SCOPED_TRACE(level);
@@ -64,6 +65,9 @@ TEST(EncountersTrace, TheHazardLevelsHaveGatesHazardsAndRoadEnemiesAndAreWon) {
                 roadEnemyDeaths += finalRun ? 0 : 1;
             } else if (event == "death") {
                 hazards.insert(line["how"].get<std::string>());
+            } else if (event == "shatter") {
+                shattered.insert(line["name"].get<std::string>());
+                EXPECT_GE(line["pieces"].get<int>(), 2) << line.dump();
             } else if (event == "state") {
                 states.push_back(line["state"]);
                 finalRun = finalRun || line["state"] == "FINAL_RUN";
@@ -77,6 +81,7 @@ TEST(EncountersTrace, TheHazardLevelsHaveGatesHazardsAndRoadEnemiesAndAreWon) {
     for (const char* how : {"saw", "barrel"}) {
         EXPECT_TRUE(hazards.count(how)) << how;
     }
+    EXPECT_EQ(shattered, (std::set<std::string>{"Body", "Drum"}));
     // Level 4's wall across the road, met by a squad that only pressed play.
     const auto input = scratch.Write("play.txt", "0.5 play\n");
     auto run = RunSquadrush("--headless --seconds 12 --trace --level 4 --input " + input.string() +

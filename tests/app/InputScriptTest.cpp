@@ -105,8 +105,7 @@ TEST(InputScript, ControlBytesOfALineAreEscapedInItsError) {
         app::ParseInputScript(in, "moves.txt");
         ADD_FAILURE() << "accepted";
     } catch (const InputScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("unknown action \"pl\\x1b]0;ay\""),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("unknown action \"pl\\x1b]0;ay\""), std::string::npos)
             << e.what();
     }
 }

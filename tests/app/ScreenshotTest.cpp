@@ -285,8 +285,8 @@ TEST(ExecutableScreenshot, WithoutADisplayPicturesAreDrawnOffscreenAndTheWindowG
     for (const char* name : {"s.png", "s.jpg"}) {
         SCOPED_TRACE(name);
         const fs::path file = scratch.path() / name;
-        const auto shot = RunSquadrush("--screenshot " + file.string() + " --seconds 1" + prefs,
-                                       scratch);
+        const auto shot =
+            RunSquadrush("--screenshot " + file.string() + " --seconds 1" + prefs, scratch);
         ASSERT_EQ(shot.exitCode, 0) << shot.err;
         std::ifstream in(file, std::ios::binary);
         std::string head(3, '\0');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Trace.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 
@@ -63,6 +64,11 @@ void MeshDestroy::DestroyMesh() {
             scene().RemoveAfter(made, PieceLifetime);
         }
     }
+    platform::TraceEvent("shatter",
+                         {{"name", object().name()},
+                          {"pieces", static_cast<int>(pieces.size())},
+                          {"position", {at.x, at.y, at.z}}},
+                         at);
     scene().Remove(object());
 }
 

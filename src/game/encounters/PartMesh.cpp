@@ -137,6 +137,8 @@ void PartMesh::MakeSceneObject(const MeshDestroy& original) {
     const platform::Mesh* sourceMesh = sourceRenderer ? sourceRenderer->DrawnMesh() : nullptr;
 
     platform::SceneObject& piece = original.scene().CreateObject(source.name());
+    // On the shattered object's layer, which content picks for what the pieces may hit.
+    piece.SetLayer(source.layer());
     piece.transform().SetPosition(source.transform().position());
     piece.transform().SetRotation(source.transform().rotation());
     piece.transform().SetLocalScale(source.transform().localScale());

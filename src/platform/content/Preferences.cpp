@@ -108,6 +108,9 @@ void Preferences::CheckWritable() const {
     if (!file_) {
         return;
     }
+    if (saveBlocked_) {
+        throw std::runtime_error(*saveBlocked_ + ": it cannot be written");
+    }
     const fs::path path(*file_);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code error;

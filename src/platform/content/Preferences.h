@@ -44,7 +44,8 @@ public:
     // again.
     void SaveOnEveryChange(std::function<void()> afterSave = {});
     // Throws std::runtime_error naming the file and the reason when Save could not write it
-    // (its folder cannot be made or written in); writes nothing that stays.
+    // (its folder cannot be made or written in, or a file that could not be read or moved
+    // aside is in the way); writes nothing that stays.
     void CheckWritable() const;
 
     const std::optional<std::string>& file() const { return file_; }

@@ -4,9 +4,10 @@
 // trigger pairs are then tested here, exactly, and tracked by TriggerContacts.
 //
 // A discrete dynamics world simulates the colliders with a RigidBody and resolves their
-// contacts. While there is at least one body, the plain (non-trigger) colliders are in it too,
+// contacts. The plain (non-trigger) colliders on layers that meet a body's layer are in it too,
 // as static collision objects moved to their transforms, so that bodies have something to hit;
-// with no body it holds nothing, and a crowd of moving colliders costs Bullet nothing. Its
+// the others stay out, so a crowd of moving colliders on layers no body meets (a squad beside
+// loose pieces on their own layer) costs Bullet nothing. Its
 // broadphase keeps only pairs that can matter (layers that meet, a body on one side, two
 // different objects). Poses are cached per collider and refreshed only for objects whose
 // transform chain has a newer change stamp than the last sync.
@@ -122,11 +123,12 @@ private:
     // Makes the entry's Bullet object anew (shape, kind, flags) and puts it in the world.
     void Rebuild(ColliderEntry& entry);
     // Whether the entry belongs in the dynamics world: bodies always, plain colliders while
-    // there are bodies to meet them.
+    // there are bodies on a layer that meets theirs.
     bool BelongsInWorld(const ColliderEntry& entry) const;
     void AddToWorld(ColliderEntry& entry);
     void RemoveFromWorld(ColliderEntry& entry);
-    // Brings the plain colliders into the dynamics world or out of it when bodies come or go.
+    // Brings the plain colliders into the dynamics world or out of it when bodies come or go,
+    // change layers, or the layer matrix changes.
     void UpdateWorldMembers();
     // The entry's box from its pose, into the broadphase.
     void RefreshBox(ColliderEntry& entry);
@@ -153,7 +155,8 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> entries_;
     std::vector<RigidBody*> bodies_;  // registered bodies
     std::size_t simulatedCount_ = 0;
-    bool plainInWorld_ = false;  // the plain colliders are in the dynamics world
+    // The layers whose plain colliders are in the dynamics world: those that meet a body's.
+    std::uint32_t plainLayers_ = 0;
     std::uint64_t nextSerial_ = 0;
     std::uint64_t syncedStamp_ = 0;
     std::uint64_t seenLayerChanges_ = 0;

@@ -78,23 +78,28 @@ void BulletWorld::Rebuild(ColliderEntry& e) {
 }
 
 bool BulletWorld::BelongsInWorld(const ColliderEntry& e) const {
-    return e.rigid != nullptr || (!e.trigger && plainInWorld_);
+    return e.rigid != nullptr || (!e.trigger && ((plainLayers_ >> e.layer) & 1u) != 0);
 }
 
 void BulletWorld::UpdateWorldMembers() {
-    const bool wanted = simulatedCount_ > 0;
-    if (wanted == plainInWorld_) {
+    std::uint32_t wanted = 0;
+    for (const RigidBody* body : bodies_) {
+        if (body->attached_ != nullptr) {
+            wanted |= matrix_.Row(body->attached_->layer).bits;
+        }
+    }
+    if (wanted == plainLayers_) {
         return;
     }
-    plainInWorld_ = wanted;
+    plainLayers_ = wanted;
     for (const auto& entry : entries_) {
         if (entry->rigid != nullptr || entry->trigger) {
             continue;
         }
-        if (wanted) {
-            AddToWorld(*entry);
-        } else {
+        if (!BelongsInWorld(*entry)) {
             RemoveFromWorld(*entry);
+        } else if (!entry->simulated) {
+            AddToWorld(*entry);
         }
     }
 }

@@ -94,15 +94,22 @@ void BulletWorld::RefreshLayers() {
         entry->layer = layer;
         boxes_.Insert(entry->leaf, layer, entry->trigger, entry->aabbMin, entry->aabbMax,
                       entry.get());
-        if (entry->simulated) {
+        if (entry->simulated && !BelongsInWorld(*entry)) {
+            RemoveFromWorld(*entry);
+        } else if (entry->simulated) {
             entry->collision->getBroadphaseHandle()->m_collisionFilterGroup = layer;
             world_->refreshBroadphaseProxy(entry->collision.get());
+        } else if (BelongsInWorld(*entry)) {
+            AddToWorld(*entry);
         }
     }
+    // A body on another layer meets other plain colliders.
+    UpdateWorldMembers();
 }
 
 void BulletWorld::SetLayerMatrix(const LayerMatrix& matrix) {
     matrix_ = matrix;
+    UpdateWorldMembers();
     for (const auto& entry : entries_) {
         if (entry->simulated) {
             world_->refreshBroadphaseProxy(entry->collision.get());

@@ -46,12 +46,11 @@ void Write(const std::string& path, const Image& image, Format format) {
     }
     constexpr int kJpegQuality = 90;
     const std::string temporary = path + ".tmp";
-    const int written =
-        format == Format::Png
-            ? stbi_write_png(temporary.c_str(), image.width, image.height, 4, image.rgba.data(),
-                             image.width * 4)
-            : stbi_write_jpg(temporary.c_str(), image.width, image.height, 4, image.rgba.data(),
-                             kJpegQuality);
+    const int written = format == Format::Png
+                            ? stbi_write_png(temporary.c_str(), image.width, image.height, 4,
+                                             image.rgba.data(), image.width * 4)
+                            : stbi_write_jpg(temporary.c_str(), image.width, image.height, 4,
+                                             image.rgba.data(), kJpegQuality);
     if (written == 0) {
         const std::string reason = std::strerror(errno);
         std::remove(temporary.c_str());

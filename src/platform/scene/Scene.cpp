@@ -218,18 +218,18 @@ void Scene::ActivateComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         Register(c);
-        Guarded(c, "OnCreate", [&] { c.OnCreate(); });
+        GuardedLifecycle(c, "OnCreate", [&] { c.OnCreate(); });
     }
     if (c.enabled_ && o.IsActiveInTree() && !o.IsRemoved() && !c.enabledCalled_) {
         c.enabledCalled_ = true;
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        GuardedLifecycle(c, "OnEnable", [&] { c.OnEnable(); });
     }
 }
 
 void Scene::DeactivateComponent(Component& c) {
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        GuardedLifecycle(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -293,7 +293,7 @@ void Scene::RemoveNow(SceneObject& object) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.created_) {
-                Guarded(c, "OnRemove", [&] { c.OnRemove(); });
+                GuardedLifecycle(c, "OnRemove", [&] { c.OnRemove(); });
             }
         }
     }

@@ -123,7 +123,6 @@ public:
     // Calls a phase, logging what escapes it with the object's path.
     template <typename Call>
     void Guarded(Component& component, std::string_view phase, Call&& call) {
-        ++phaseDepth_;
         try {
             call();
         } catch (const std::exception& e) {
@@ -131,7 +130,6 @@ public:
         } catch (...) {
             LogPhaseError(component, phase, "unknown error");
         }
-        --phaseDepth_;
     }
     void LogPhaseError(Component& component, std::string_view phase, std::string_view what);
     // Told of every error that escapes a phase, after it is logged (crash reports listen).
@@ -195,7 +193,15 @@ private:
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int stepping_ = 0;
+    // Creation, enable, disable and removal phases on the stack; these also run outside a
+    // frame (the frame's own phases are covered by stepping_, at no cost per call).
     int phaseDepth_ = 0;
+    template <typename Call>
+    void GuardedLifecycle(Component& component, std::string_view phase, Call&& call) {
+        ++phaseDepth_;
+        Guarded(component, phase, std::forward<Call>(call));
+        --phaseDepth_;
+    }
     bool removingAll_ = false;
     PhaseErrorListener phaseErrorListener_;
 };

@@ -11,6 +11,7 @@
 
 #include "game/encounters/MeshDestroy.h"
 #include "game/encounters/ShatterAfter.h"
+#include "game/encounters/ShatterWhenOff.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -287,6 +288,7 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
         auto& renderer = *crate.object().FindComponent<platform::MeshRenderer>();
         renderer.size = {1, 2, 1};
         renderer.materials = {{0.9f, 0.1f, 0.1f, 1.0f}};
+        crate.object().SetLayer(14);  // the pieces take it
         const platform::Ref<platform::SceneObject> original = crate.object().ref();
 
         crate.DestroyMesh();
@@ -296,6 +298,7 @@ TEST_F(MeshDestroyTest, DestroyMeshMakesAPieceObjectForEveryPieceAndRemovesTheOb
         for (platform::SceneObject* piece : pieces) {
             EXPECT_EQ(piece->name(), "Crate");
             EXPECT_EQ(piece->transform().parent(), nullptr);
+            EXPECT_EQ(piece->layer(), 14);
             EXPECT_NEAR(glm::distance(piece->transform().position(), glm::vec3(2, 1, 5)), 0, kEps);
             EXPECT_NEAR(
                 std::abs(glm::dot(piece->transform().rotation(), original->transform().rotation())),
@@ -447,6 +450,65 @@ TEST_F(MeshDestroyTest, ACrateOnTheFloorBreaksIntoTumblingPiecesThatGoAfterAWhil
     EXPECT_GE(moved, (solid + 1) / 2);
     EXPECT_GE(turned, 1);
     engine.StepSeconds(2.0);
+    EXPECT_TRUE(Pieces().empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MeshDestroyTest, ShatterWhenOffBreaksItsTargetOnceItsColliderIsSwitchedOff) {
+    for (float seconds : {0.0f, 0.3f}) {
+        SCOPED_TRACE(seconds);
+        auto& watcher = scene.CreateObject("Obstacle");
+        auto& collider = watcher.Add<platform::Collider>();
+        collider.SetTrigger(true);
+        MeshDestroy& crate = Crate(1);
+        crate.transform().SetParent(&watcher.transform());
+        auto& when = watcher.Add<game::ShatterWhenOff>();
+        when.Collider = platform::MakeRef(collider);
+        when.Target = platform::MakeRef(crate);
+        when.Seconds = seconds;
+        const platform::Ref<platform::SceneObject> original = crate.object().ref();
+        engine.StepSeconds(0.5);
+        EXPECT_TRUE(Pieces(&crate).empty());
+        EXPECT_FALSE(when.IsTriggered());
+
+        collider.SetEnabled(false);
+        engine.Step();
+        EXPECT_TRUE(when.IsTriggered());
+        if (seconds > 0.0f) {
+            engine.StepSeconds(seconds - 0.05);
+            EXPECT_TRUE(Pieces(&crate).empty());
+            engine.StepSeconds(0.1);
+        }
+        EXPECT_EQ(Pieces(&crate).size(), 2u);
+        EXPECT_FALSE(original);
+        // Once only: switched on and off again, nothing more breaks.
+        collider.SetEnabled(true);
+        engine.Step();
+        collider.SetEnabled(false);
+        engine.StepSeconds(0.5);
+        EXPECT_EQ(Pieces().size(), 2u);
+        for (platform::SceneObject* piece : Pieces()) {
+            scene.RemoveNow(*piece);
+        }
+        scene.RemoveNow(watcher);
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MeshDestroyTest, ShatterWhenOffPassesOverATargetRemovedInTheMeantime) {
+    auto& watcher = scene.CreateObject("Obstacle");
+    auto& collider = watcher.Add<platform::Collider>();
+    MeshDestroy& crate = Crate(1);
+    auto& when = watcher.Add<game::ShatterWhenOff>();
+    when.Collider = platform::MakeRef(collider);
+    when.Target = platform::MakeRef(crate);
+    when.Seconds = 0.2f;
+    engine.Step();
+    collider.SetEnabled(false);
+    engine.Step();
+    scene.Remove(crate.object());
+    engine.StepSeconds(0.3);
+    EXPECT_TRUE(when.IsTriggered());
     EXPECT_TRUE(Pieces().empty());
     EXPECT_TRUE(log.lines.empty());
 }

@@ -117,6 +117,40 @@ TEST_F(RigidBodyTest, LandsOnAColliderMovedWhileNoBodyExisted) {
     EXPECT_NEAR(second.transform().position().y, -4.0f, 0.05f);
 }
 
+// A body meets the plain colliders on layers that meet its own, whenever the layers or the
+// matrix change, and passes through the others.
+TEST_F(RigidBodyTest, LandsOnlyOnCollidersOfLayersThatMeetItsOwn) {
+    auto& physics = scene.System<PhysicsWorld>();
+    physics.SetLayersCollide(3, 4, false);
+    Collider& ground = Box("Ground", {0, 0, 0}, {20, 1, 20});
+    ground.object().SetLayer(3);
+    Collider& ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+    ball.object().SetLayer(4);
+    RigidBody& body = Body(ball);
+    engine.StepSeconds(1.5);
+    EXPECT_LT(ball.transform().position().y, -1.0f);  // through it
+
+    // The ball's layer changes to one that meets the ground's.
+    ball.object().SetLayer(5);
+    ball.transform().SetPosition({0, 3, 0});
+    body.SetVelocity({0, 0, 0});
+    engine.StepSeconds(1.5);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);
+
+    // The matrix changes: 3 and 5 no longer meet.
+    physics.SetLayersCollide(3, 5, false);
+    engine.StepSeconds(1.0);
+    EXPECT_LT(ball.transform().position().y, 0.0f);
+
+    // The ground moves to a layer that meets: the next ball lands.
+    ground.object().SetLayer(6);
+    Collider& next = Sphere("Next", {0, 3, 0}, 0.5f);
+    next.object().SetLayer(5);
+    Body(next);
+    engine.StepSeconds(1.5);
+    EXPECT_NEAR(next.transform().position().y, 1.0f, 0.05f);
+}
+
 TEST_F(RigidBodyTest, NeedsAColliderAndGoesWithItsObject) {
     auto& object = Object("Piece", {0, 5, 0});
     RigidBody& body = object.Add<RigidBody>();

@@ -1,0 +1,53 @@
+#pragma once
+// ShatterWhenOff: lets content break an object into pieces when something else reacts, without
+// touching the rules of what reacts. It watches `Collider`, and once that is switched off (an
+// obstacle that has done its part switches its collider off: a barrel blowing up, a wall
+// knocked over) it calls DestroyMesh on `Target` `Seconds` later (0: in the same frame). Once
+// only. A collider that is removed rather than switched off, or a target removed in the
+// meantime, shatters nothing.
+//
+// It belongs on an object that stays active (the obstacle's own), since a hidden object's
+// components are not updated; the target may be hidden, and is best a child of what the rules
+// hide rather than that object itself, which the rules may still reach after the shattering
+// has removed the target.
+
+#include <string_view>
+
+#include "game/encounters/MeshDestroy.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
+
+namespace game {
+
+class ShatterWhenOff : public platform::ComponentBase<ShatterWhenOff> {
+public:
+    static constexpr std::string_view kTypeName = "ShatterWhenOff";
+
+    // Authored.
+    platform::Ref<platform::Collider> Collider;
+    platform::Ref<MeshDestroy> Target;
+    float Seconds = 0.0f;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        v("Collider", Collider);
+        v("Target", Target);
+        v("Seconds", Seconds);
+    }
+
+    // The collider has been seen switched off (the shattering is done or on its way).
+    bool IsTriggered() const { return triggered_; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void Shatter();
+    platform::Routine ShatterLater();
+
+    bool triggered_ = false;
+};
+
+}  // namespace game
