@@ -2,7 +2,7 @@
 // draw calls the frame takes.
 #include <benchmark/benchmark.h>
 
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/engine/Engine.h"
 

@@ -45,6 +45,11 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
 
 add_library(PkgConfig::GLFW INTERFACE IMPORTED GLOBAL)
 target_link_options(PkgConfig::GLFW INTERFACE -sUSE_GLFW=3)
+# emscripten's own EGL and OpenAL (on Web Audio).
+add_library(OpenGL::EGL INTERFACE IMPORTED GLOBAL)
+add_library(OpenGL::OpenGL INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::OPENAL INTERFACE IMPORTED GLOBAL)
+target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 target_link_options(OpenGL::GL INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2
                     -sMAX_WEBGL_VERSION=2)

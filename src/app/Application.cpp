@@ -3,19 +3,41 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/Components.h"
 #include "app/GameRun.h"
 #include "app/InputScript.h"
+#include "app/KitVersion.h"
+#include "app/LevelCheck.h"
+#include "app/NetworkAction.h"
+#include "app/PointerScript.h"
+#include "app/ScreenSetup.h"
+#include "app/Screenshot.h"
+#include "app/Sound.h"
+#include "app/StartLevel.h"
 #include "app/WindowRunner.h"
-#include "game/level/LevelSequence.h"
-#include "platform/content/ContentError.h"
-#include "platform/content/ContentResources.h"
-#include "platform/content/Preferences.h"
-#include "platform/device/glfw/Window.h"
-#include "platform/engine/Engine.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/BrowserLoop.h"
 #endif
+#include "game/flow/GameManager.h"
+#include "game/level/LevelSequence.h"
+#include "kit/services/TarskGameKitSettings.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/content/AtomicFile.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentResources.h"
+#include "platform/content/Preferences.h"
+#include "platform/device/ScreenInfo.h"
+#include "platform/device/egl/OffscreenContext.h"
+#include "platform/device/glfw/Window.h"
+#include "platform/engine/CrashReports.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/InputActions.h"
+#include "platform/engine/SceneList.h"
+#include "platform/engine/Trace.h"
+#include "platform/render/Image.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Network.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +59,7 @@ int Application::Main(const std::vector<std::string>& args) {
 
 int Application::Run() {
     if (line_.version) {
-        out_ << "squadrush " << SQUADRUSH_VERSION << "\n";
-        return 0;
+        return RunVersion();
     }
     if (line_.help) {
         out_ << "squadrush " << SQUADRUSH_VERSION << "\n" << Usage();
@@ -47,9 +68,9 @@ int Application::Run() {
     if (line_.generateLevel) {
         return RunGenerateLevel();
     }
-    if (line_.screenshotFile && !platform::DisplayAvailable()) {
-        err_ << "squadrush: --screenshot needs a display for OpenGL (none is set; try xvfb-run)\n";
-        return 1;
+    if (line_.checkLevels) {
+        const auto content = ContentFolder();
+        return content ? LevelCheck(line_, *content, out_, err_).Run() : 2;
     }
     // A screenshot is a headless run that draws its last frame.
     if (line_.headless || line_.screenshotFile) {
@@ -62,7 +83,7 @@ int Application::Run() {
     return RunGame(true);
 }
 
-std::optional<fs::path> Application::ContentFolder() {
+std::optional<fs::path> Application::ContentFolder(bool reportMissing) {
     std::error_code error;
     if (line_.contentDir) {
         if (!fs::is_directory(*line_.contentDir, error)) {
@@ -79,8 +100,10 @@ std::optional<fs::path> Application::ContentFolder() {
     if (!error && fs::is_directory(beside, error)) {
         return beside;
     }
-    err_ << "squadrush: no content folder (looked for " << source.string() << " and "
-         << beside.string() << "); give --content DIR\n";
+    if (reportMissing) {
+        err_ << "squadrush: no content folder (looked for " << source.string() << " and "
+             << beside.string() << "); give --content DIR\n";
+    }
     return std::nullopt;
 }
 
@@ -126,6 +149,28 @@ int Application::RunGame(bool inWindow) {
 #endif
 }
 
+int Application::RunVersion() {
+    out_ << "squadrush " << SQUADRUSH_VERSION;
+    // The kit's version is read from the content; without any it is simply not known (a bad
+    // --content is still an error).
+    const auto content = ContentFolder(/*reportMissing=*/line_.contentDir.has_value());
+    if (!content && line_.contentDir) {
+        out_ << "\n";
+        return 2;
+    }
+    try {
+        out_ << ", TarskGameKit "
+             << (content ? KitVersion(*content)
+                         : TarskGameKit::TarskGameKitSettings::DefaultVersion())
+             << "\n";
+    } catch (const platform::ContentError& problem) {
+        out_ << "\n";
+        err_ << "squadrush: " << problem.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
 int Application::RunGenerateLevel() {
     const auto content = ContentFolder();
     if (!content) {
@@ -157,12 +202,21 @@ int Application::RunGenerateLevel() {
                  << ": nothing to draw from; " << target->resourcePath() << " left as it was\n";
             return 2;
         }
-        resources->SaveAsset(*target);
-        out_ << "squadrush: " << target->resourcePath() << ": " << target->chunks.size()
-             << " chunks\n";
+        if (line_.outputFile) {
+            platform::WriteFileAtomically(*line_.outputFile,
+                                          platform::PrettyJson(resources->AssetFileJson(*target)));
+            out_ << "squadrush: " << *line_.outputFile;
+        } else {
+            resources->SaveAsset(*target);
+            out_ << "squadrush: " << target->resourcePath();
+        }
+        out_ << ": " << target->chunks.size() << " chunks\n";
     } catch (const platform::ContentError& error) {
         err_ << "squadrush: " << error.what() << "\n";
         return 2;
+    } catch (const std::runtime_error& error) {
+        err_ << "squadrush: " << error.what() << "\n";  // the file could not be written
+        return 1;
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 // data folder), every component type, the content folder's Resources and scene list; scene 0
 // is loaded and fixed 60 Hz frames run for --frames / --seconds, with the --input actions
 // dispatched when due (a script runs 10 s by default). Without --input the autopilot plays one
-// level to its end and prints a one-line summary. --screenshot FILE: a headless run whose last
+// level to its end and prints a one-line summary. A headless run counts as connected to the
+// network unless a "network" action says otherwise; a window asks the system. --screenshot FILE: a headless run whose last
 // frame is drawn into FILE. Without --headless, on a display: the same game in a window,
 // stepped by real time until the window closes. Exit codes: 0 done, 2 bad flags, content or
 // input file, 1 anything else.
@@ -37,11 +38,15 @@ public:
 private:
     // Scene 0 headless at 60 Hz (then the --screenshot picture), or in a window in real time.
     int RunGame(bool inWindow);
-    // Refills the level sequence whose levelNumber is --generate-level and saves it.
+    // --version: the game's version and the kit's.
+    int RunVersion();
+    // Refills the level sequence whose levelNumber is --generate-level and saves it (or writes
+    // it to --output).
     int RunGenerateLevel();
     // The content folder: --content, else the source tree's, else the one next to the
-    // executable; nullopt (with a message on err) when there is none.
-    std::optional<std::filesystem::path> ContentFolder();
+    // executable; nullopt (with a message on err, unless told not to report a missing one)
+    // when there is none.
+    std::optional<std::filesystem::path> ContentFolder(bool reportMissing = true);
 
     CommandLine line_;
     std::ostream& out_;

@@ -5,17 +5,23 @@
 
 #include "app/Application.h"
 #include "app/Components.h"
+#include "app/ContentCheck.h"
 #include "app/GameActions.h"
+#include "app/NetworkAction.h"
 #include "app/ScreenSetup.h"
 #include "app/Screenshot.h"
-#include "game/flow/GameManager.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/content/SceneList.h"
 #include "platform/device/ScreenInfo.h"
+#include "platform/device/egl/OffscreenContext.h"
+#include "platform/engine/CrashReports.h"
+#include "platform/engine/SceneList.h"
 #include "platform/engine/Trace.h"
 #include "platform/render/Image.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Network.h"
 
 namespace fs = std::filesystem;
 
@@ -47,16 +53,44 @@ GameRun::GameRun(const CommandLine& line, fs::path content,
     }
     auto& registry = engine_.Service<platform::ComponentRegistry>();
     RegisterAllComponents(registry);
-    auto resources =
+    resources_ =
         std::make_shared<platform::ContentResources>(content_, registry, engine_.templates());
-    engine_.InstallService<platform::Resources>(resources);
-    platform::UseSceneFiles(engine_, resources);
+    engine_.InstallService<platform::Resources>(resources_);
+    platform::UseSceneFiles(engine_, resources_);
     BindGameActions(engine_.Service<platform::InputActions>());
 }
 
 int GameRun::Start(bool inWindow) {
     try {
-        if (line_.screenshotFile) {
+        prefs_->CheckWritable();  // said now, not when the first win cannot be saved
+    } catch (const std::exception& error) {
+        err_ << "squadrush: " << error.what() << "\n";
+        return 2;
+    }
+    auto& input = engine_.Service<platform::InputActions>();
+    auto& network = engine_.Service<platform::Network>();
+    // A headless run is the same run on every machine: connected, unless its script says
+    // otherwise. In a window the system's answer counts.
+    if (!inWindow) {
+        network.Override(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    BindNetworkAction(input, network);
+    engine_
+        .InstallService(std::make_shared<platform::CrashReports>(
+            engine_.Service<platform::DataFolder>().path(), &engine_.log()))
+        .Attach(engine_.scene());
+    pointerScript_.emplace(engine_, !inWindow);
+    BindSoundActions(input);
+    try {
+        sound_.emplace(engine_, SoundOptions{inWindow, line_.audioOut});
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
+        return 2;
+    }
+    try {
+        if (line_.size) {
+            SetUpScreen(engine_, line_.size->first, line_.size->second);
+        } else if (line_.screenshotFile) {
             SetUpScreen(engine_, ScreenshotRequest::kWidth, ScreenshotRequest::kHeight);
         } else {
             SetUpScreen(engine_, platform::ScreenInfo::kDefaultWidth,
@@ -67,8 +101,12 @@ int GameRun::Start(bool inWindow) {
         return 2;
     }
     try {
+        CheckLateContent(*resources_);
         engine_.LoadSceneNow(0);
-        ApplyStartLevel();
+        if (line_.level) {
+            startLevel_.emplace(*line_.level);
+            startLevel_->BeforeFrame();
+        }
     } catch (const std::exception& error) {
         Fail(error);
         return exitCode_;
@@ -80,18 +118,26 @@ int GameRun::Start(bool inWindow) {
         autopilot_.emplace();
     }
     untilTheEnd_ = autopilot_ && !line_.frames && !line_.seconds;
+    levelsLeft_ = line_.levels && untilTheEnd_ ? std::stoi(*line_.levels) : 1;
     return 0;
 }
 
 bool GameRun::HeadlessFrame() {
-    if (exitCode_ != 0 || frame_ >= frames_) {
+    if (exitCode_ != 0 || (untilTheEnd_ ? levelFrame_ : frame_) >= frames_) {
         return false;
     }
     try {
         if (autopilot_) {
             autopilot_->BeforeFrame(engine_);
             if (untilTheEnd_ && autopilot_->Finished()) {
-                return false;
+                if (--levelsLeft_ <= 0) {
+                    return false;
+                }
+                (line_.trace ? err_ : out_) << autopilot_->Summary(engine_) << "\n";
+                engine_.Service<platform::InputActions>().Dispatch(
+                    {autopilot_->Won() ? "next" : "retry", {}, engine_.time().time}, engine_.log());
+                autopilot_.emplace();
+                levelFrame_ = 0;
             }
         }
         BeforeStep();
@@ -102,10 +148,15 @@ bool GameRun::HeadlessFrame() {
         return false;
     }
     ++frame_;
+    ++levelFrame_;
     return true;
 }
 
 void GameRun::BeforeStep() {
+    pointerScript_->BeforeFrame();
+    if (startLevel_) {
+        startLevel_->BeforeFrame();
+    }
     auto& input = engine_.Service<platform::InputActions>();
     for (; next_ < script_.size() && script_[next_].time <= engine_.time().time + 1e-9; ++next_) {
         platform::Trace::Emit("input",
@@ -116,6 +167,7 @@ void GameRun::BeforeStep() {
 
 void GameRun::AfterStep() {
     trace_->AfterFrame();
+    sound_->AfterFrame();
 }
 
 void GameRun::Fail(const std::exception& error) {
@@ -135,11 +187,15 @@ int GameRun::Finish() {
     try {
         if (line_.screenshotFile) {
             try {
-                TakeScreenshot(engine_, {*line_.screenshotFile, ScreenshotRequest::kWidth,
-                                         ScreenshotRequest::kHeight, spriteDirectory()});
+                const auto& screen = engine_.Service<platform::ScreenInfo>();
+                TakeScreenshot(engine_, {*line_.screenshotFile, screen.width(), screen.height(),
+                                         spriteDirectory()});
             } catch (const platform::ImageError& error) {
                 err_ << "squadrush: --screenshot: " << error.what() << "\n";
                 return 2;
+            } catch (const platform::OffscreenContextError& error) {
+                err_ << "squadrush: --screenshot: " << error.what() << "\n";
+                return 1;
             }
         }
         if (autopilot_) {
@@ -149,6 +205,12 @@ int GameRun::Finish() {
     } catch (const std::exception& error) {
         Fail(error);
         return exitCode_;
+    }
+    try {
+        sound_->Finish();
+    } catch (const platform::WavError& error) {
+        err_ << "squadrush: --audio-out " << error.what() << "\n";
+        return 1;
     }
     try {
         prefs_->Save();
@@ -169,18 +231,6 @@ long GameRun::FramesToRun() const {
                                                                   : Application::kAutopilotSeconds);
     // The last frame ends at or just after `seconds`; the margin keeps 2 s at 120 frames.
     return static_cast<long>(std::ceil(seconds / platform::Time::kFixedStep - 1e-6));
-}
-
-void GameRun::ApplyStartLevel() const {
-    if (!line_.level) {
-        return;
-    }
-    // The first road is built from this level instead of the stored one; going on to the next
-    // level still advances the stored level, as it does for a debug level.
-    if (game::GameManager* manager = game::GameManager::Instance()) {
-        manager->Debug = true;
-        manager->DebugLevel = *line_.level;
-    }
 }
 
 }  // namespace app

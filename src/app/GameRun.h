@@ -6,16 +6,21 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "app/PointerScript.h"
+#include "app/Sound.h"
+#include "app/StartLevel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/InputActions.h"
 
 namespace platform {
+class ContentResources;
 class Preferences;
 class Trace;
 }  // namespace platform
@@ -28,17 +33,21 @@ public:
     GameRun(const CommandLine& line, std::filesystem::path content,
             std::vector<platform::InputAction> script, std::ostream& out, std::ostream& err);
 
-    // Tells the game its screen and loads the first scene. 0 when frames may run, else the
-    // exit code (with the message on err).
+    // Checks that progress can be saved, sets up the network, crash reports, pointer script and
+    // sound, tells the game its screen and loads the first scene. 0 when frames may run, else
+    // the exit code (with the message on err).
     int Start(bool inWindow);
     // One fixed 60 Hz frame of a headless run: the autopilot, the due actions, the step and
-    // the trace. False once the run is over (its frames are done, the autopilot's level ended
-    // or an error stopped it).
+    // the trace. False once the run is over (its frames are done, the autopilot's levels
+    // ended or an error stopped it). With --levels N the autopilot goes on after each level
+    // (won) or retries (lost), as a player would, and each level prints its line.
     bool HeadlessFrame();
-    // Around a frame stepped by real time in a window: the due script actions, then the trace.
+    // Around every step: the pointer script, the start level and the due script actions; then
+    // the trace and the sound.
     void BeforeStep();
     void AfterStep();
-    // The screenshot, the autopilot's summary, the preferences saved: the exit code.
+    // The screenshot, the autopilot's summary, the sound file, the preferences saved: the
+    // exit code.
     int Finish();
     // Ends the run with an error that escaped a frame: the message on err, the exit code kept
     // for Finish (2 for bad content, 1 for anything else).
@@ -51,7 +60,6 @@ public:
 
 private:
     long FramesToRun() const;
-    void ApplyStartLevel() const;
 
     CommandLine line_;  // a copy: in the browser the run outlives the Application
     std::filesystem::path content_;
@@ -62,9 +70,15 @@ private:
     platform::Engine engine_;
     platform::Trace* trace_ = nullptr;
     platform::Preferences* prefs_ = nullptr;
+    std::shared_ptr<platform::ContentResources> resources_;
+    std::optional<PointerScript> pointerScript_;
+    std::optional<RunSound> sound_;
+    std::optional<StartLevel> startLevel_;
     std::optional<Autopilot> autopilot_;
     bool untilTheEnd_ = false;  // the autopilot plays to its level's end
+    int levelsLeft_ = 1;
     long frame_ = 0;
+    long levelFrame_ = 0;  // frames of the autopilot's current level
     long frames_ = 0;
     int exitCode_ = 0;
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/base/NumberText.h"
+#include "platform/base/Printable.h"
+#include "platform/system/NetworkReachability.h"
 
 namespace app {
 namespace {
@@ -39,8 +42,14 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
-    if (name == "press") {
-        if (auto problem = count(2, "a point: press X Y"); !problem.empty()) {
+    if (name == "sound") {
+        if (args.size() > 1 || (args.size() == 1 && args[0] != "on" && args[0] != "off")) {
+            return "\"sound\" takes nothing (to switch), on or off";
+        }
+        return "";
+    }
+    if (name == "press" || name == "tap" || name == "move") {
+        if (auto problem = count(2, "a point: " + name + " X Y"); !problem.empty()) {
             return problem;
         }
         for (const auto& coordinate : args) {
@@ -51,8 +60,18 @@ std::string CheckArguments(const std::string& name, const std::vector<std::strin
         }
         return "";
     }
+    if (name == "network") {
+        if (auto problem = count(1, "one state: network offline|wifi|carrier"); !problem.empty()) {
+            return problem;
+        }
+        if (!platform::ParseNetworkReachability(args[0])) {
+            return "unknown network state \"" + args[0] + "\" (expected offline, wifi or carrier)";
+        }
+        return "";
+    }
     return "unknown action \"" + name +
-           "\" (expected play, formation, merge, next, retry, press or release)";
+           "\" (expected play, formation, merge, next, retry, tap, press, move, release, sound or "
+           "network)";
 }
 
 }  // namespace
@@ -62,7 +81,8 @@ std::vector<platform::InputAction> ParseInputScript(std::istream& in, const std:
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         auto fail = [&](const std::string& problem) {
-            throw InputScriptError(file + ":" + std::to_string(number) + ": " + problem);
+            throw InputScriptError(
+                platform::Printable(file + ":" + std::to_string(number) + ": " + problem));
         };
         if (auto hash = line.find('#'); hash != std::string::npos) {
             line.erase(hash);
@@ -96,9 +116,13 @@ std::vector<platform::InputAction> ParseInputScript(std::istream& in, const std:
 }
 
 std::vector<platform::InputAction> LoadInputScript(const std::string& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        throw InputScriptError(platform::Printable(file + ": is a folder, not an input file"));
+    }
     std::ifstream in(file);
     if (!in) {
-        throw InputScriptError(file + ": cannot be read");
+        throw InputScriptError(platform::Printable(file + ": cannot be read"));
     }
     return ParseInputScript(in, file);
 }

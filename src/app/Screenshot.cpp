@@ -1,5 +1,8 @@
 #include "app/Screenshot.h"
 
+#include <optional>
+
+#include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Image.h"
@@ -10,10 +13,17 @@
 namespace app {
 
 void TakeScreenshot(platform::Engine& engine, const ScreenshotRequest& request) {
-    platform::WindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    platform::Window context(options);
+    // A hidden window's context on a display; without one, a context of no window at all.
+    std::optional<platform::Window> window;
+    std::optional<platform::OffscreenContext> offscreen;
+    if (platform::DisplayAvailable()) {
+        platform::WindowOptions options;
+        options.visible = false;
+        options.vsync = false;
+        window.emplace(options);
+    } else {
+        offscreen.emplace();
+    }
     platform::gl::GlRenderer renderer({request.spriteDirectory,
                                        std::string(platform::GlyphAtlas::kDefaultFont),
                                        platform::gl::ShaderDialect::Desktop, &engine.log()});
@@ -23,7 +33,7 @@ void TakeScreenshot(platform::Engine& engine, const ScreenshotRequest& request) 
         builder.Build(engine.scene(), request.width, request.height);
     target.Bind();
     renderer.Draw(frame, request.width, request.height);
-    platform::WritePng(request.file, target.Read());
+    platform::WriteImage(request.file, target.Read());
 }
 
 }  // namespace app

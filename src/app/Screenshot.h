@@ -1,5 +1,6 @@
 #pragma once
-// The picture of a moment: the engine's scene drawn as it stands now, offscreen, into a PNG.
+// The picture of a moment: the engine's scene drawn as it stands now, offscreen, into a PNG or JPEG
+// file (as its name ends).
 
 #include <string>
 
@@ -18,9 +19,9 @@ struct ScreenshotRequest {
     std::string spriteDirectory;  // the content's sprites folder
 };
 
-// Draws the current frame of `engine`'s scene and writes it to request.file. Needs a display
-// for the GL context (a hidden window); throws std::runtime_error naming what failed (no
-// display, no GL 3.3, a file that cannot be written).
+// Draws the current frame of `engine`'s scene and writes it to request.file. The GL context is
+// a hidden window's on a display, else an offscreen one (EGL); throws std::runtime_error naming
+// what failed (no GL 3.3 context, a file that cannot be written).
 void TakeScreenshot(platform::Engine& engine, const ScreenshotRequest& request);
 
 }  // namespace app

@@ -27,6 +27,9 @@ std::optional<platform::InputAction> KeyAction(const std::string& key) {
     if (key == "r") {
         return platform::InputAction{"retry", {}, 0.0};
     }
+    if (key == "s") {
+        return platform::InputAction{"sound", {}, 0.0};
+    }
     return std::nullopt;
 }
 

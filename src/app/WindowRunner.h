@@ -33,13 +33,13 @@ struct WindowRun {
 // The most fixed steps one frame takes; a slower screen plays in slow motion.
 inline constexpr int kMaxStepsPerFrame = 6;
 
-// The keyboard's player actions in a window, until the screens' buttons take over:
+// The keyboard's shortcuts for the screens' buttons in a window:
 // Space or Enter play, 1-5 the formations (square, left, right, triangle, split), M merges,
-// N goes on to the next level, R retries. Returns nullopt for a key that means nothing.
+// N goes on to the next level, R retries, S turns sound on or off. Returns nullopt for a key that means nothing.
 std::optional<platform::InputAction> KeyAction(const std::string& key);
 inline constexpr const char* kKeyHelp =
     "keys: Space play, 1-5 formations (square, left, right, triangle, split), M merge, "
-    "N next level, R retry, Esc quit";
+    "N next level, R retry, S sound on/off, Esc quit";
 
 #ifdef __EMSCRIPTEN__
 inline constexpr platform::gl::ShaderDialect kShaderDialect = platform::gl::ShaderDialect::Web;

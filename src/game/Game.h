@@ -1,11 +1,15 @@
 #pragma once
 // The game (namespace game), by folder:
-//   flow/          GameManager (the state machine), GameState, GameSettings, CacheManager
+//   flow/          GameManager (the state machine), GameState, GameSettings, CacheManager,
+//                  SaturatingAdd
 //   level/         RoadManager, RoadChunk, LevelSequence, FinishChunk, GroupSpawner,
 //                  ObjectSpawnerNoOverlap
 //   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
-//   encounters/    gates, obstacles, Enemy, mesh shattering
-//   presentation/  screens, slide input, camera follow, safe area
+//   encounters/    gates (Door, DoubleDoor; Bonus, BonusUtils), obstacles (Obstacle: Wall,
+//                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering
+//   presentation/  screens (UI), their numbers (Hud), slide input, camera follow, safe area;
+//                  GameSounds (the sounds that follow the game's events), SoundEffects,
+//                  SoundLoop, SoundSetting, SoundButton (the menu's sound on/off button)
 
 namespace platform {
 class ComponentRegistry;

@@ -26,9 +26,9 @@ TEST(RoadTrace, TheFirstFrameLaysLevelZeroEdgeToEdgeWithTheFinishLast) {
     auto run = RunSquadrush(
         "--headless --frames 1 --trace --prefs " + (scratch.path() / "p.json").string(), scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The start piece (20) at 0, then the first level's chunks: 30, 20, and the 50-long finish.
+    // The start piece (20) at 0, then the first level's gate chunk (30) and the 50-long finish.
     const std::vector<std::pair<std::string, double>> expected = {
-        {"Start", 0}, {"Straight30", 25}, {"Straight20", 50}, {"Finish", 85}};
+        {"Start", 0}, {"C00Door", 25}, {"Finish", 65}};
     EXPECT_EQ(Chunks(run.out), expected);
 }
 

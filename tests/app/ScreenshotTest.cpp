@@ -12,7 +12,7 @@
 #include "app/SquadrushRun.h"
 #include "platform/device/glfw/Window.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
@@ -200,6 +200,34 @@ TEST_F(GpuTest, ARunTimeMeshIsDrawnAndABrokenOneIsReportedOnce) {
     EXPECT_TRUE(capture.Contains("NoSuchPicture"));
 }
 
+TEST_F(GpuTest, EachSubMeshOfARunTimeMeshIsDrawnInItsMaterial) {
+    platform::Engine engine;
+    platform::gl::GlRenderer renderer;
+    auto& camera = engine.scene().CreateObject("Camera");
+    camera.transform().SetPosition({0, 0, -3});
+    camera.Add<platform::Camera>();
+    // Two squares facing the camera: sub-mesh 0 on the left (world -x), 1 on the right.
+    auto mesh = std::make_shared<platform::Mesh>("Panels");
+    mesh->SetVertices({{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0},
+                       {0, -1, 0}, {1, -1, 0}, {1, 1, 0}, {0, 1, 0}});
+    mesh->SetNormals(std::vector<glm::vec3>(8, glm::vec3(0, 0, -1)));
+    mesh->SetTriangles(0, {0, 1, 2, 0, 2, 3});
+    mesh->SetTriangles(1, {4, 5, 6, 4, 6, 7});
+    auto& panels = engine.scene().CreateObject("Panels").Add<platform::MeshRenderer>();
+    panels.SetMesh(mesh);
+    panels.materials = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+
+    platform::gl::OffscreenTarget target(64, 64, 0);
+    platform::FrameBuilder builder(&renderer.atlas());
+    target.Bind();
+    renderer.Draw(builder.Build(engine.scene(), 64, 64), 64, 64);
+    const platform::Image image = target.Read();
+    const std::uint8_t* left = image.Pixel(20, 32);
+    const std::uint8_t* right = image.Pixel(44, 32);
+    EXPECT_GT(left[0], 2 * left[2]) << int(left[0]) << " " << int(left[2]);
+    EXPECT_GT(right[2], 2 * right[0]) << int(right[0]) << " " << int(right[2]);
+}
+
 }  // namespace
 
 // The executable's picture and window modes, run as a player would.
@@ -250,15 +278,22 @@ TEST(ExecutableScreenshot, WritesAPortraitPictureOfTheGameAtThatMoment) {
     EXPECT_NE(bad.err.find("x.png"), std::string::npos) << bad.err;
 }
 
-TEST(ExecutableScreenshot, WithoutADisplayPicturesFailClearlyAndTheWindowGivesWayToHeadless) {
+TEST(ExecutableScreenshot, WithoutADisplayPicturesAreDrawnOffscreenAndTheWindowGivesWayToHeadless) {
     Scratch scratch;
     const NoDisplay noDisplay;
     const std::string prefs = " --prefs " + (scratch.path() / "prefs.json").string();
-    const auto shot = RunSquadrush(
-        "--screenshot " + (scratch.path() / "s.png").string() + " --seconds 1" + prefs, scratch);
-    EXPECT_EQ(shot.exitCode, 1);
-    EXPECT_NE(shot.err.find("--screenshot needs a display"), std::string::npos) << shot.err;
-    EXPECT_FALSE(fs::exists(scratch.path() / "s.png"));
+    for (const char* name : {"s.png", "s.jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = scratch.path() / name;
+        const auto shot =
+            RunSquadrush("--screenshot " + file.string() + " --seconds 1" + prefs, scratch);
+        ASSERT_EQ(shot.exitCode, 0) << shot.err;
+        std::ifstream in(file, std::ios::binary);
+        std::string head(3, '\0');
+        in.read(head.data(), 3);
+        EXPECT_EQ(head, std::string(name).ends_with(".png") ? "\x89PN" : "\xff\xd8\xff");
+    }
+    EXPECT_EQ(platform::LoadImage((scratch.path() / "s.png").string()).height, 1920);
 
     const auto window = RunSquadrush("--seconds 1" + prefs, scratch);
     EXPECT_EQ(window.exitCode, 0) << window.err;

@@ -16,14 +16,26 @@ std::vector<std::string> States(const std::vector<nlohmann::json>& lines) {
     return states;
 }
 
+// The shipped content with level 0 an empty road of two straights before the finish, so that
+// the squad's own moves are all that happens on the way. Returns the --content argument.
+std::string EmptyRoadContent(const Scratch& scratch) {
+    const fs::path content = scratch.path() / "content";
+    fs::copy(fs::path(SQUADRUSH_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "Levels" / "Level0.json") << R"({"type": "LevelSequence",
+        "levelNumber": 0, "chunkNumber": 2, "chunks": [{"template": "templates/road/start"},
+        {"template": "templates/road/start"}, {"template": "Levels/Level0/Finish"}]})";
+    return " --content " + content.string();
+}
+
 }  // namespace
 
 TEST(SquadTrace, AScriptedRunFormsMergesAndReachesTheFinalFight) {
     Scratch scratch;
     const auto input = scratch.Write("input.txt", "0.5 play\n3 formation TRIANGLE\n5 merge\n");
-    auto run = RunSquadrush("--headless --seconds 14 --trace --input " + input.string() +
-                                " --prefs " + (scratch.path() / "p.json").string(),
-                            scratch);
+    auto run =
+        RunSquadrush("--headless --seconds 14 --trace --input " + input.string() + " --prefs " +
+                         (scratch.path() / "p.json").string() + EmptyRoadContent(scratch),
+                     scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = TraceLines(run.out);
 

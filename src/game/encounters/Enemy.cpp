@@ -147,7 +147,7 @@ void Enemy::Hit(int damage) {
 }
 
 void Enemy::Explode() {
-    platform::TraceEvent("death", {{"who", "enemy"}, {"how", "hit"}});
+    platform::TraceEvent("death", {{"who", "enemy"}, {"how", "hit"}}, transform().position());
     for (const auto& mesh : Meshes) {
         if (platform::Renderer* renderer = mesh.Get()) {
             renderer->color = DeadMaterial;

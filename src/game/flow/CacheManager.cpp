@@ -1,5 +1,6 @@
 #include "game/flow/CacheManager.h"
 
+#include <exception>
 #include <string>
 
 #include "platform/content/Preferences.h"
@@ -11,6 +12,16 @@ namespace {
 
 platform::Preferences& Store() {
     return platform::Engine::Current().Service<platform::Preferences>();
+}
+
+// The game may be killed at any moment (a phone does so without warning): progress goes to
+// the disk as soon as it changes. A failed write keeps the value for this run and says so.
+void Persist() {
+    try {
+        Store().Save();
+    } catch (const std::exception& error) {
+        platform::Engine::Current().log().Error(std::string("progress not saved: ") + error.what());
+    }
 }
 
 }  // namespace
@@ -30,6 +41,7 @@ int CacheManager::GetCoins() {
 
 void CacheManager::SaveCoins(int coinsAmount) {
     Store().SetInt(std::string(COINSKEY), coinsAmount);
+    Persist();
     platform::TraceEvent("coins", {{"value", coinsAmount}});
     coinsSubject().Submit(coinsAmount);
 }
@@ -40,6 +52,7 @@ int CacheManager::GetLevel() {
 
 void CacheManager::SaveLevel(int level) {
     Store().SetInt(std::string(LEVELKEY), level);
+    Persist();
     platform::TraceEvent("level", {{"value", level}});
 }
 

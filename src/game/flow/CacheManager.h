@@ -1,8 +1,7 @@
 #pragma once
 // CacheManager: the player's progress (coins and level) in the preferences store, and the coin
-// total published on a subject. Static: it outlives scene reloads. It never forces a write to
-// disk; values are written when something saves the preferences (the launch counter does on
-// every start, the app on exit).
+// total published on a subject. Static: it outlives scene reloads. Every save writes the
+// preferences to the disk at once, so that a run killed right after a win keeps its coins.
 
 #include <cstdint>
 #include <string_view>

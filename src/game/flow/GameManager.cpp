@@ -2,6 +2,7 @@
 
 #include "game/encounters/Enemy.h"
 #include "game/flow/CacheManager.h"
+#include "game/flow/SaturatingAdd.h"
 #include "game/level/RoadManager.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
@@ -92,7 +93,7 @@ void GameManager::Play() {
 }
 
 void GameManager::NextLevel() {
-    CacheManager::SaveLevel(CacheManager::GetLevel() + 1);
+    CacheManager::SaveLevel(SaturatingAdd(CacheManager::GetLevel(), 1));
     platform::Engine::Current().LoadScene(kGameScene);
 }
 
@@ -115,7 +116,7 @@ void GameManager::FinalFight() {
 
 void GameManager::LevelCompleted() {
     SetGameState(game::GameState::LEVELCOMPLETE);
-    CacheManager::SaveCoins(CacheManager::GetCoins() + kLevelReward);
+    CacheManager::SaveCoins(SaturatingAdd(CacheManager::GetCoins(), kLevelReward));
 }
 
 void GameManager::SetGameState(game::GameState state) {

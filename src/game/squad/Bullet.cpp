@@ -20,6 +20,8 @@ void Bullet::OnTriggerContact(platform::Collider& other) {
     platform::SceneObject& hit = other.object();
     if (hit.HasTag("Enemy")) {
         if (auto* enemy = hit.FindComponent<Enemy>()) {
+            ++totalHits_;
+            hitPlaces_ += glm::dvec3(transform().position());
             enemy->Hit(damage);
         }
         scene().RemoveNow(object());
@@ -32,3 +34,8 @@ void Bullet::OnTriggerContact(platform::Collider& other) {
 }
 
 }  // namespace game
+
+template <>
+struct platform::LayoutCheck<game::Bullet> {
+    SR_FIELDS_WITHIN_LINES(game::Bullet, damage, game::Bullet::kUpdateLines)
+};

@@ -4,6 +4,8 @@
 // both cases it is removed at once. Anything else it passes through. Untouched, it is removed
 // 2 seconds after it starts. Its object carries a trigger collider and the tag "Bullet".
 
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <string_view>
 
 #include "platform/scene/Component.h"
@@ -26,12 +28,18 @@ public:
         v("speed", speed);
     }
 
+    // Bullets that hit an enemy since the program started, and the sum of where they hit.
+    static std::int64_t TotalHits() { return totalHits_; }
+    static glm::dvec3 HitPlaces() { return hitPlaces_; }
+
 protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnTriggerContact(platform::Collider& other) override;
 
 private:
+    static inline std::int64_t totalHits_ = 0;
+    static inline glm::dvec3 hitPlaces_{0.0};
 };
 
 }  // namespace game

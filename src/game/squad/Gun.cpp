@@ -45,6 +45,12 @@ void Gun::Fire() {
     }
     muzzleFlash->Play();
     ++totalFired_;
+    firedPlaces_ += glm::dvec3(muzzle.position());
 }
 
 }  // namespace game
+
+template <>
+struct platform::LayoutCheck<game::Gun> {
+    SR_FIELDS_WITHIN_LINES(game::Gun, extraTime, game::Gun::kUpdateLines)
+};

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string_view>
 
 #include "game/squad/Bullet.h"
@@ -30,6 +31,7 @@ public:
     bool isShooting = false;
 
 private:
+    friend struct platform::LayoutCheck<Gun>;
     float time = 0.0f;
     float extraTime = 0.0f;
 
@@ -62,6 +64,8 @@ public:
     float ExtraTime() const { return extraTime; }
     // Bullets fired by every gun since the program started.
     static std::int64_t TotalFired() { return totalFired_; }
+    // The sum of the muzzles' world positions over those shots (where the shots sound from).
+    static glm::dvec3 FiredPlaces() { return firedPlaces_; }
 
 protected:
     void OnEnable() override;
@@ -72,6 +76,7 @@ private:
 
     std::function<void()> beforeShot_;
     static inline std::int64_t totalFired_ = 0;
+    static inline glm::dvec3 firedPlaces_{0.0};
 };
 
 }  // namespace game

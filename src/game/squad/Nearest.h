@@ -120,4 +120,23 @@ inline std::optional<std::size_t> NearestIndex(const std::vector<glm::vec3>& pos
     return NearestIndex(packed, from);
 }
 
+// What a target search reads: candidates in order with their world positions, kept apart so
+// that the distance loop runs over packed positions (`packed`, made from `positions` whenever
+// they change). The pointers are valid during the frame the list was made in.
+template <typename T>
+struct Sightings {
+    std::vector<T*> targets;
+    std::vector<glm::vec3> positions;
+    PackedPositions packed;
+    void clear() {
+        targets.clear();
+        positions.clear();
+        packed.Assign(positions);
+    }
+    void add(T* target, glm::vec3 position) {
+        targets.push_back(target);
+        positions.push_back(position);
+    }
+};
+
 }  // namespace game

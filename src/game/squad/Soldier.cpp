@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 
 namespace game {
+
 namespace {
 
 // "State" values a soldier writes.
@@ -19,9 +20,14 @@ constexpr int kKilledByWall = 4;
 // "RunSpeed" is the squad's speed divided by this.
 constexpr float kRunSpeedDivisor = 5.0f;
 
+// What killed the soldier exploding now, when a hazard named it (ExplodeBy).
+std::string_view explodingBy;
+
 void TraceDeath(const Soldier& soldier, std::string_view how) {
     const bool big = dynamic_cast<const BigSoldier*>(&soldier) != nullptr;
-    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", how}});
+    const std::string_view cause = explodingBy.empty() ? how : explodingBy;
+    platform::TraceEvent("death", {{"who", big ? "big" : "soldier"}, {"how", cause}},
+                         soldier.transform().position());
 }
 
 }  // namespace
@@ -244,6 +250,14 @@ void Soldier::InstantDeath() {
     scene().RemoveNow(object());
 }
 
+void Soldier::ExplodeBy(bool front, std::string_view how) {
+    struct Reset {
+        ~Reset() { explodingBy = {}; }
+    } reset;
+    explodingBy = how;
+    Explode(front);
+}
+
 void BigSoldier::Explode(bool front) {
     TraceDeath(*this, front ? "front" : "wall");
     StopFighting();
@@ -264,3 +278,9 @@ void BigSoldier::Explode(bool front) {
 }
 
 }  // namespace game
+
+// Targeting and aiming read the first lines only (kUpdateLines, prefetched by the update walk).
+template <>
+struct platform::LayoutCheck<game::Soldier> {
+    SR_FIELDS_WITHIN_LINES(game::Soldier, playerSpine, game::Soldier::kUpdateLines)
+};

@@ -20,9 +20,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RefCache.h"
+#include "platform/scene/Routine.h"
 
 namespace game {
 
@@ -39,10 +39,10 @@ public:
     static constexpr float kMoveSeconds = 1.0f;
     // The target search reads the caches and the references below (see PrefetchForUpdate).
     static constexpr int kUpdateLines = 5;
+    friend struct platform::LayoutCheck<Soldier>;
 
 protected:
-    // What targeting and aiming read every frame comes first, together with the references
-    // it reaches through (the cache compares them), so that a frame touches few lines.
+    // Hot fields first, checked at compile time (docs/engine.md, "Layout and per-frame caches").
     platform::RefCache<platform::Collider> collider_;
     platform::RefCache<game::Gun> gun_;
     platform::RefCache<platform::Transform> lookAtPoint_;
@@ -101,6 +101,9 @@ public:
     void Hit(int damage);
     // `front` true: killed from the front ("State" 3); false: by a wall ("State" 4).
     virtual void Explode(bool front);
+    // Explode(front), with the death reported as by `how` (a hazard: "saw", "barrel") rather
+    // than "front" or "wall".
+    void ExplodeBy(bool front, std::string_view how);
     virtual void InstantDeath();
 
     // Aims the spine right after the animator has posed it (over the clip's spine). A soldier

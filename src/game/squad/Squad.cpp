@@ -8,9 +8,9 @@
 #include "game/squad/FormationType.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace game {
 namespace {
@@ -233,12 +233,14 @@ void Squad::OnGameState(GameState state) {
     }
 }
 
-void Squad::OnUpdate() {
+void Squad::OnAfterUpdate() {
     if (platform::TextMesh* text = squadAmountText.Get()) {
         RefreshLiving();
         text->text = std::to_string(soldierSightings_.targets.size());
     }
+}
 
+void Squad::OnUpdate() {
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr) {
         return;

@@ -21,8 +21,8 @@
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
 #include "platform/render/TextMesh.h"
-#include "platform/scene/Routine.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Routine.h"
 
 namespace game {
 
@@ -38,24 +38,8 @@ public:
     // Radius of the finish-line test around the squad object.
     static constexpr float kFinishLineRadius = 1.0f;
 
-    // What a target search reads: candidates in order with their world positions, kept apart
-    // so that the distance loop runs over packed positions (`packed`, made from `positions`
-    // whenever they change). The pointers are valid during the frame the list was made in.
     template <typename T>
-    struct Sightings {
-        std::vector<T*> targets;
-        std::vector<glm::vec3> positions;
-        PackedPositions packed;
-        void clear() {
-            targets.clear();
-            positions.clear();
-            packed.Assign(positions);
-        }
-        void add(T* target, glm::vec3 position) {
-            targets.push_back(target);
-            positions.push_back(position);
-        }
-    };
+    using Sightings = game::Sightings<T>;
 
     // Authored.
     platform::Ref<platform::TextMesh> squadAmountText;
@@ -139,6 +123,8 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    // The count text, once the frame's routines (a merge's end) have run too.
+    void OnAfterUpdate() override;
 
 private:
     void OnGameState(GameState state);
@@ -174,10 +160,8 @@ private:
     Sightings<platform::SceneObject> enemySightings_;
     long enemySightingsFrame_ = -1;
     bool enemySightingsStale_ = true;
-    // Who is in soldierSightings_ outlives the frame: it changes only when a soldier joins or
-    // leaves the living or the squad's child list changes. The positions are made again each
-    // frame (soldiers move in the tween step), when the squad's pose changes, and when the list
-    // was made again. The list is a cache that const calls (GetSoldiers) keep up to date.
+    // Per-frame caches of the living soldiers and their positions, kept fresh by const calls
+    // (GetSoldiers); why they are kept this way: docs/engine.md, "Layout and per-frame caches".
     mutable Sightings<Soldier> soldierSightings_;
     mutable std::vector<const platform::Transform*> livingTransforms_;
     mutable std::uint64_t livingChildListVersion_ = 0;

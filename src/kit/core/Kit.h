@@ -21,6 +21,7 @@
 //   OptionDictionaryExtensions.h  TryGetValue on maps
 //   OptionObjectExtensions.h   When, NoneIfNull
 //   VectorExt.h                VectorExt::With on glm::vec3
+//   UIExtensions.h             GetLargerSortOrderInScene: the top canvas order, at least 0
 //   LazyData.h                 LazyData<T>: loading, failed, present or empty snapshots
 //   TaskExtensions.h           Catch, CatchToNull on platform::Task
 //   CoreComponents.h           RegisterCoreComponents for the content registry
@@ -45,5 +46,6 @@
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
 #include "kit/core/TaskExtensions.h"
+#include "kit/core/UIExtensions.h"
 #include "kit/core/ValueText.h"
 #include "kit/core/VectorExt.h"

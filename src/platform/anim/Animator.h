@@ -105,7 +105,7 @@ public:
     // cross-fade into it is still under way. Empty before the first posing.
     std::string_view currentClip() const;
     int currentState() const { return state_; }
-    bool isFading() const { return fade_ < 1.0f; }
+    bool IsFading() const { return fade_ < 1.0f; }
 
 protected:
     void OnEnable() override;

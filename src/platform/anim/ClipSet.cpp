@@ -49,7 +49,8 @@ const Clip* FindClip(ClipSet set, int state) {
         case ClipSet::Enemy:
             return Lookup(kEnemy, state);
     }
-    return nullptr;
+    // A value that is no set (content refuses one; code may still set it): the soldier's.
+    return Lookup(kSoldier, state);
 }
 
 bool AimsWhileShooting(ClipSet set) {

@@ -1,6 +1,6 @@
 #pragma once
 // ComponentRegistry: the component and data-asset types that content files may name, by their
-// registered type name (T::kTypeName). Reached as Engine::Current().Service<ComponentRegistry>().
+// registered type name (T::kTypeName). Reached as Engine::Current().Service<ComponentRegistry>() or scene.services().
 
 #include <functional>
 #include <map>

@@ -21,4 +21,4 @@
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/content/Resources.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"

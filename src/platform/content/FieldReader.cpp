@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/content/ContentError.h"
@@ -80,13 +81,21 @@ public:
             return;
         }
         const auto members = out.Members();
-        if (value_.is_number_integer()) {
-            out.Set(Integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-            return;
-        }
         std::string names;
         for (const auto& [number, name] : members) {
             names += (names.empty() ? "" : ", ") + std::string(name);
+        }
+        if (value_.is_number_integer()) {
+            // Only a member's number: code that switches over the value meets no other.
+            const int number =
+                Integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            if (std::none_of(members.begin(), members.end(),
+                             [&](const auto& m) { return m.first == number; })) {
+                context_.Fail(pointer_,
+                              Describe(value_) + " is no member (expected one of " + names + ")");
+            }
+            out.Set(number);
+            return;
         }
         Expect(value_.is_string(), "one of " + names);
         const auto text = value_.get<std::string>();
@@ -176,6 +185,12 @@ public:
             out.VisitElement(i, element);
         }
     }
+    void Visit(std::string_view, RecordSlot& out) override {
+        Expect(value_.is_object(), "an object of " + out.TypeName() + "'s fields {...}");
+        JsonFieldReader members(value_, pointer_, context_);
+        out.VisitMembers(members);
+        members.RejectUnknownMembers({}, out.TypeName());
+    }
 
 private:
     bool Values() const { return context_.pass == ReadPass::Values; }
@@ -203,7 +218,11 @@ private:
         if (!value.is_number()) {
             context_.Fail(pointer, "expected a number, got " + Describe(value));
         }
-        return value.get<float>();
+        const double number = value.get<double>();
+        if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            context_.Fail(pointer, Describe(value) + " is out of range");
+        }
+        return static_cast<float>(number);
     }
 
     template <int N>
@@ -295,6 +314,9 @@ void JsonFieldReader::Visit(std::string_view name, AssetSlot& value) {
     Member(name, value);
 }
 void JsonFieldReader::Visit(std::string_view name, ListSlot& value) {
+    Member(name, value);
+}
+void JsonFieldReader::Visit(std::string_view name, RecordSlot& value) {
     Member(name, value);
 }
 

@@ -64,6 +64,7 @@ public:
     void Visit(std::string_view name, RefSlot& value) override;
     void Visit(std::string_view name, AssetSlot& value) override;
     void Visit(std::string_view name, ListSlot& value) override;
+    void Visit(std::string_view name, RecordSlot& value) override;
 
     // After the fields were offered: fails on the first member that is neither a field of
     // `owner` (a type name, for the message) nor one of `reserved`.

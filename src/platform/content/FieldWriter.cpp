@@ -75,6 +75,11 @@ public:
             out_.push_back(std::move(element));
         }
     }
+    void Visit(std::string_view, RecordSlot& value) override {
+        out_ = Json::object();
+        JsonFieldWriter members(out_, pointer_, context_);
+        value.VisitMembers(members);
+    }
 
 private:
     template <int N>
@@ -155,6 +160,9 @@ void JsonFieldWriter::Visit(std::string_view name, AssetSlot& value) {
     Member(name, value);
 }
 void JsonFieldWriter::Visit(std::string_view name, ListSlot& value) {
+    Member(name, value);
+}
+void JsonFieldWriter::Visit(std::string_view name, RecordSlot& value) {
     Member(name, value);
 }
 

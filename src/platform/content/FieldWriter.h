@@ -44,6 +44,7 @@ public:
     void Visit(std::string_view name, RefSlot& value) override;
     void Visit(std::string_view name, AssetSlot& value) override;
     void Visit(std::string_view name, ListSlot& value) override;
+    void Visit(std::string_view name, RecordSlot& value) override;
 
 private:
     template <typename Field>

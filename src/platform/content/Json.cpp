@@ -1,11 +1,81 @@
 #include "platform/content/Json.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/content/ContentError.h"
 
 namespace platform {
+
+namespace {
+
+// Follows the parser through the document, so that an error it cannot place itself (a number
+// out of range, nesting too deep) still names its JSON pointer.
+class ParsePlace {
+public:
+    struct TooDeep {};
+
+    bool Follow(Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                if (levels_.size() == kMaxJsonDepth) {
+                    throw TooDeep{};
+                }
+                StartElement();
+                levels_.push_back({event == Event::array_start, "", 0});
+                break;
+            case Event::key:
+                levels_.back().key = parsed.get<std::string>();
+                break;
+            case Event::value:
+                StartElement();
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                levels_.pop_back();
+                break;
+        }
+        return true;
+    }
+
+    // The pointer of the value being read when the parser stopped.
+    std::string Pointer() const {
+        std::string pointer;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const Level& level = levels_[i];
+            if (!level.list) {
+                pointer = JsonPointer(pointer, level.key);
+            } else if (i + 1 == levels_.size()) {
+                // The innermost list stopped before counting the element it was reading.
+                pointer = JsonPointer(pointer, level.started);
+            } else {
+                pointer = JsonPointer(pointer, level.started - 1);
+            }
+        }
+        return pointer;
+    }
+
+private:
+    struct Level {
+        bool list;
+        std::string key;
+        std::size_t started;
+    };
+
+    void StartElement() {
+        if (!levels_.empty() && levels_.back().list) {
+            ++levels_.back().started;
+        }
+    }
+
+    std::vector<Level> levels_;
+};
+
+}  // namespace
 
 Json ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -14,8 +84,43 @@ Json ReadJsonFile(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    return ParseJson(text.str(), file.string());
+}
+
+namespace {
+
+// How deep the text's lists and objects nest, brackets in strings aside: a quick look before
+// parsing, so that only a file that is too deep pays for following the parser.
+std::size_t NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Parses following the parser, and turns every failure into a ContentError with its place.
+Json FollowedParse(std::string_view text, const std::string& file) {
+    ParsePlace place;
     try {
-        return Json::parse(text.str());
+        return Json::parse(text, [&](int, Json::parse_event_t event, Json& parsed) {
+            return place.Follow(event, parsed);
+        });
     } catch (const Json::parse_error& e) {
         // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 5: ...";
         // keep the place and the reason.
@@ -25,11 +130,39 @@ Json ReadJsonFile(const std::filesystem::path& file) {
             reason = reason.substr(at + marker.size());
         }
         if (auto colon = reason.find(": "); colon != std::string::npos) {
-            throw ContentError(file.string(), reason.substr(0, colon),
+            throw ContentError(file, reason.substr(0, colon),
                                "not valid JSON: " + reason.substr(colon + 2));
         }
-        throw ContentError(file.string(), "", "not valid JSON: " + reason);
+        throw ContentError(file, "", "not valid JSON: " + reason);
+    } catch (const Json::out_of_range& e) {
+        // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+        std::string number = e.what();
+        if (auto quote = number.find('\''); quote != std::string::npos) {
+            number = number.substr(quote + 1, number.rfind('\'') - quote - 1);
+        }
+        throw ContentError(file, place.Pointer(), "number " + number + " is out of range");
+    } catch (const ParsePlace::TooDeep&) {
+        constexpr std::size_t kShown = 120;
+        std::string where = place.Pointer();
+        if (where.size() > kShown) {
+            where = where.substr(0, kShown) + "...";
+        }
+        throw ContentError(file, where,
+                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
+}
+
+}  // namespace
+
+Json ParseJson(std::string_view text, const std::string& file) {
+    if (NestingDepth(text) <= kMaxJsonDepth) {
+        try {
+            return Json::parse(text);
+        } catch (const Json::exception&) {
+            // Parsed again below, following the parser, to say where and why.
+        }
+    }
+    return FollowedParse(text, file);
 }
 
 std::string JsonPointer(const std::string& pointer, std::string_view key) {

@@ -12,8 +12,14 @@ namespace platform {
 
 using Json = nlohmann::ordered_json;
 
+// Objects and lists may nest this deep in a content file.
+inline constexpr std::size_t kMaxJsonDepth = 1000;
+
 // The parsed file; a ContentError when it cannot be read or is not JSON.
 Json ReadJsonFile(const std::filesystem::path& file);
+// The parsed text of `file`; a ContentError naming the file and where it went wrong when it is
+// not JSON, holds a number too large for a double or nests deeper than kMaxJsonDepth.
+Json ParseJson(std::string_view text, const std::string& file);
 
 // `pointer` extended by one key or index, escaped as JSON pointers want ("~0", "~1").
 std::string JsonPointer(const std::string& pointer, std::string_view key);

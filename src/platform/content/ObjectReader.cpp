@@ -16,7 +16,7 @@ template <std::size_t N>
 void RejectUnknownKeys(const Json& json, const std::string& pointer, const ReadContext& context,
                        const std::array<const char*, N>& known, std::string_view what) {
     for (const auto& item : json.items()) {
-        const std::string& key = item.key();
+        const std::string& key = item.key();  // a plain name: clang 14 cannot capture a binding
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) ==
             known.end()) {
             context.Fail(JsonPointer(pointer, key),
@@ -44,11 +44,15 @@ ObjectReader::ObjectReader(std::string file, const ComponentRegistry& registry,
       outside_(outside) {}
 
 SceneObject& ObjectReader::ReadRoot(const Json& json, const std::string& pointer, Scene& scene) {
-    return ReadObject(json, pointer, scene, nullptr);
+    return ReadObject(json, pointer, scene, nullptr, 1);
 }
 
 SceneObject& ObjectReader::ReadObject(const Json& json, const std::string& pointer, Scene& scene,
-                                      Transform* parent) {
+                                      Transform* parent, int depth) {
+    if (depth > kMaxDepth) {
+        values_.Fail(pointer,
+                     "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     if (!json.is_object()) {
         values_.Fail(pointer, "expected an object {\"name\": ...}, got " + Describe(json));
     }
@@ -96,7 +100,8 @@ SceneObject& ObjectReader::ReadObject(const Json& json, const std::string& point
         const Json& children = ArrayMember(json, "children", pointer, values_);
         const std::string listPointer = JsonPointer(pointer, "children");
         for (std::size_t i = 0; i < children.size(); ++i) {
-            ReadObject(children[i], JsonPointer(listPointer, i), scene, &object.transform());
+            ReadObject(children[i], JsonPointer(listPointer, i), scene, &object.transform(),
+                       depth + 1);
         }
     }
     return object;

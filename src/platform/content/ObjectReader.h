@@ -23,6 +23,9 @@ class Scene;
 
 class ObjectReader final : private ReferenceResolver {
 public:
+    // Objects nest at most this deep (a root is at depth 1).
+    static constexpr int kMaxDepth = 256;
+
     // `outside` resolves templates and data assets; the file's own objects resolve here.
     ObjectReader(std::string file, const ComponentRegistry& registry, ReferenceResolver& outside);
 
@@ -43,7 +46,7 @@ private:
     };
 
     SceneObject& ReadObject(const Json& json, const std::string& pointer, Scene& scene,
-                            Transform* parent);
+                            Transform* parent, int depth);
     void ReadTransform(const Json& json, const std::string& pointer, Transform& transform);
     void ReadComponent(const Json& json, const std::string& pointer, SceneObject& object);
 

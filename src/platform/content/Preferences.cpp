@@ -1,6 +1,11 @@
 #include "platform/content/Preferences.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -8,9 +13,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
-#include "platform/content/AtomicFile.h"
 #include "platform/base/Log.h"
+#include "platform/base/Printable.h"
+#include "platform/content/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +40,8 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t>& 
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error&) {
         return "not valid JSON";
+    } catch (const nlohmann::json::exception&) {
+        return "holds a number beyond the range of any whole number";
     }
     if (!json.is_object()) {
         return "not a JSON object";
@@ -58,7 +67,67 @@ std::string Parse(const std::string& text, std::map<std::string, std::int32_t>& 
 }  // namespace
 
 Preferences::Preferences(std::string file, Log* log) : file_(std::move(file)), log_(log) {
+    RemoveStaleTemporaryFiles();
     Load();
+}
+
+void Preferences::RemoveStaleTemporaryFiles() const {
+    const fs::path path(*file_);
+    const std::string prefix = path.filename().string() + ".tmp-";
+    std::error_code error;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        // "<pid>-<random>" (a name without the random part is from an older version).
+        const std::string rest = name.substr(prefix.size());
+        const std::string digits = rest.substr(0, rest.find('-'));
+        long pid = 0;
+        const auto [at, problem] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (problem != std::errc{} || at != digits.data() + digits.size() || pid <= 0) {
+            continue;
+        }
+        // Another running game may be writing its own; this process writes none yet.
+        const bool gone = pid == static_cast<long>(::getpid()) ||
+                          (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (gone) {
+            stale.push_back(it->path());
+        }
+    }
+    for (const auto& file : stale) {
+        fs::remove(file, error);
+    }
+}
+
+void Preferences::CheckWritable() const {
+    if (!file_) {
+        return;
+    }
+    if (saveBlocked_) {
+        throw std::runtime_error(*saveBlocked_ + ": it cannot be written");
+    }
+    const fs::path path(*file_);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("preferences file " + *file_ +
+                                 " cannot be written: cannot create " + folder.string() + ": " +
+                                 error.message());
+    }
+    // A save writes a temporary file beside the file and renames it: try the first half.
+    const std::string probe = *file_ + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("preferences file " + *file_ +
+                                 " cannot be written: " + std::strerror(errno));
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
 }
 
 void Preferences::Load() {
@@ -111,7 +180,7 @@ void Preferences::MoveAside(const std::string& problem) {
 
 void Preferences::Warn(const std::string& text) const {
     if (log_ != nullptr) {
-        log_->Warning(text);
+        log_->Warning(Printable(text));  // keys and paths come from outside
     }
 }
 

@@ -3,7 +3,9 @@
 // Absent keys read 0. Nothing is written until Save, which writes a temporary file, flushes it
 // and renames it over the old one, so a crash never leaves a half-written file. A damaged file
 // (not JSON, not an object of 32-bit integers) is moved aside to "<file>.damaged-<time>"
-// (never deleted), a warning names both files, and play starts from zero.
+// (never deleted), a warning names both files, and play starts from zero. Temporary files that a
+// killed run left beside the file ("<file>.tmp-PID" of a process that is gone) are removed
+// when the store is made.
 //
 // Reached as Engine::Current().Service<Preferences>(); the app installs one bound to its file.
 // A default-made store has no file: it keeps values in memory and Save does nothing.
@@ -41,6 +43,10 @@ public:
     // is logged as an error instead of thrown, the value stays set, and the next change tries
     // again.
     void SaveOnEveryChange(std::function<void()> afterSave = {});
+    // Throws std::runtime_error naming the file and the reason when Save could not write it
+    // (its folder cannot be made or written in, or a file that could not be read or moved
+    // aside is in the way); writes nothing that stays.
+    void CheckWritable() const;
 
     const std::optional<std::string>& file() const { return file_; }
     // Where a damaged file was moved to, if one was.
@@ -48,6 +54,7 @@ public:
 
 private:
     void Load();
+    void RemoveStaleTemporaryFiles() const;
     void MoveAside(const std::string& problem);
     void Warn(const std::string& text) const;
     void Changed();

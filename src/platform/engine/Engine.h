@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
 
 namespace platform {
 
@@ -39,16 +39,29 @@ public:
 
     // Services by type, made on first use (default constructor) or installed.
     template <typename S>
-    S& Service();
+    S& Service() {
+        return services_.Get<S>();
+    }
     template <typename S>
-    S* FindService() const;
+    S* FindService() const {
+        return services_.Find<S>();
+    }
     template <typename S>
-    S& InstallService(std::shared_ptr<S> service);
+    S& InstallService(std::shared_ptr<S> service) {
+        return services_.Install(std::move(service));
+    }
+    Services& services() { return services_; }
 
     void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
-    // Loads scene `buildIndex` at the end of the current frame (at once outside a frame is
-    // LoadSceneNow). Every object that does not survive scene loads is removed first.
+    // Loads scene `buildIndex` at the end of the current frame. Every object that does not
+    // survive scene loads is removed first.
     void LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+    // Loads at once when nothing is running. Asked for while the scene steps (from any phase,
+    // routine, tween or removal), while a load is building, or from a creation or removal
+    // phase outside a frame, it waits for the end of that load or of the next frame, so that
+    // no code runs on in freed objects.
+    // A load asked for during this frame has not happened yet.
+    bool IsLoadPending() const { return pendingLoad_.has_value(); }
     void LoadSceneNow(int buildIndex);
     int loadedSceneIndex() const { return loadedScene_; }
     // Called after every scene load (the trace writes its "reload" line).
@@ -68,44 +81,15 @@ private:
     Time time_;
     Random random_;
     Log log_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    Services services_;
     std::unique_ptr<Scene> templates_;
     std::unique_ptr<Scene> scene_;
     SceneLoader loader_;
     std::optional<int> pendingLoad_;
+    bool loading_ = false;
     int loadedScene_ = -1;
+    void RunPendingLoads();
     std::vector<std::function<void(int)>> loadListeners_;
 };
-
-template <typename S>
-S* Engine::FindService() const {
-    for (const auto& [type, service] : services_) {
-        if (type == std::type_index(typeid(S))) {
-            return static_cast<S*>(service.get());
-        }
-    }
-    return nullptr;
-}
-
-template <typename S>
-S& Engine::Service() {
-    if (S* existing = FindService<S>()) {
-        return *existing;
-    }
-    return InstallService(std::make_shared<S>());
-}
-
-template <typename S>
-S& Engine::InstallService(std::shared_ptr<S> service) {
-    S& ref = *service;
-    for (auto& [type, existing] : services_) {
-        if (type == std::type_index(typeid(S))) {
-            existing = std::move(service);
-            return ref;
-        }
-    }
-    services_.emplace_back(std::type_index(typeid(S)), std::move(service));
-    return ref;
-}
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // InputActions: the player's actions by name ("play", "formation", "merge", "next", "retry",
-// "press", "release"), each bound to the handler that carries it out. Scripted input (the
-// executable's --input file) dispatches through it; the game binds the handlers. An action
-// nobody handles yet is logged as a warning once.
+// "tap", "press", "move", "release"), each bound to the handler that carries it out. Scripted
+// input (the executable's --input file) dispatches through it; the game binds the handlers. An
+// action nobody handles yet is logged as a warning once.
 //
 // Reached as Engine::Current().Service<InputActions>(). A handler outlives scene loads unless
 // unbound, so it should reach game objects through Refs and test them for presence.
@@ -19,7 +19,7 @@ class Log;
 
 struct InputAction {
     std::string name;               // "formation"
-    std::vector<std::string> args;  // {"SQUARE_LEFT"}; {"120", "480"} for press
+    std::vector<std::string> args;  // {"SQUARE_LEFT"}; {"120", "480"} for tap, press, move
     double time = 0.0;              // game seconds it is due at
 
     // Argument `index` as a number (press X Y); 0 when it is missing or not a number.

@@ -34,13 +34,17 @@ void Trace::Enable(Engine& engine, std::ostream& out) {
     engine.OnSceneLoaded([this](int) { Write("reload"); });
 }
 
-void Trace::Write(std::string_view event, const Fields& fields) {
+void Trace::Write(std::string_view event, const Fields& fields,
+                  const std::optional<glm::vec3>& where) {
+    for (const auto& [id, listener] : listeners_) {
+        listener(event, fields, where);
+    }
     if (out_ == nullptr) {
         return;
     }
     const Time& time = engine_->time();
     nlohmann::ordered_json line;  // "frame", "t", "event" lead every line
-    line["frame"] = time.frameCount + (engine_->scene().isStepping() ? 1 : 0);
+    line["frame"] = time.frameCount + (engine_->scene().IsStepping() ? 1 : 0);
     line["t"] = Rounded(time.time, 1e4);
     line["event"] = event;
     if (fields.is_object()) {
@@ -53,12 +57,13 @@ void Trace::Write(std::string_view event, const Fields& fields) {
           << std::flush;
 }
 
-void Trace::Emit(std::string_view event, const Fields& fields) {
+void Trace::Emit(std::string_view event, const Fields& fields,
+                 const std::optional<glm::vec3>& where) {
     if (!Engine::HasCurrent()) {
         return;
     }
     if (Trace* trace = Engine::Current().FindService<Trace>()) {
-        trace->Write(event, fields);
+        trace->Write(event, fields, where);
     }
 }
 
@@ -67,7 +72,16 @@ bool Trace::IsOn() {
         return false;
     }
     const Trace* trace = Engine::Current().FindService<Trace>();
-    return trace != nullptr && trace->IsEnabled();
+    return trace != nullptr && (trace->IsEnabled() || !trace->listeners_.empty());
+}
+
+int Trace::AddListener(Listener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void Trace::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Trace::AfterFrame() {

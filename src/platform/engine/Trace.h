@@ -9,12 +9,19 @@
 // A service of the engine (Engine::Current().Service<Trace>()), silent until enabled. Once on,
 // log lines become "log" events (and leave the console, so the output stays pure JSON lines),
 // each scene load writes "reload", and AfterFrame writes a "tick" each second of game time.
+//
+// Listeners hear every event as it is emitted, whether or not the lines are written (the
+// game's sounds follow the events this way). An event may carry where it happened, for the
+// listeners only; the line does not show it.
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +30,9 @@ class Engine;
 class Trace {
 public:
     using Fields = nlohmann::json;
+    // Hears an event: its name, its fields (an object or null) and where it happened, if known.
+    using Listener = std::function<void(std::string_view event, const Fields& fields,
+                                        const std::optional<glm::vec3>& where)>;
 
     Trace() = default;
     ~Trace();
@@ -33,12 +43,20 @@ public:
     void Enable(Engine& engine, std::ostream& out);
     bool IsEnabled() const { return out_ != nullptr; }
 
-    // One event line, when enabled. `fields` is an object (or null for none).
-    void Write(std::string_view event, const Fields& fields = nullptr);
+    // One event: to the listeners, and as a line when enabled. `fields` is an object (or null
+    // for none).
+    void Write(std::string_view event, const Fields& fields = nullptr,
+               const std::optional<glm::vec3>& where = std::nullopt);
     // The same through the current engine's trace; does nothing without one (TraceEvent).
-    static void Emit(std::string_view event, const Fields& fields = nullptr);
-    // Whether Emit writes anything, for callers whose fields are costly to gather.
+    static void Emit(std::string_view event, const Fields& fields = nullptr,
+                     const std::optional<glm::vec3>& where = std::nullopt);
+    // Whether Emit reaches anyone (lines or listeners), for callers whose fields are costly to
+    // gather.
     static bool IsOn();
+
+    // Adds a listener; the id removes it again. A listener must not add or remove listeners.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
 
     // Called after every frame: a "tick" for each whole second of game time passed.
     void AfterFrame();
@@ -60,12 +78,15 @@ private:
     std::function<int()> soldierCount_;
     std::function<int()> enemyCount_;
     std::function<long()> bulletCount_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
 };
 
 // What game code calls: Trace::Emit on the current engine's trace.
 inline void TraceEvent(std::string_view event,
-                       const nlohmann::json& fields = nlohmann::json::object()) {
-    Trace::Emit(event, fields);
+                       const nlohmann::json& fields = nlohmann::json::object(),
+                       const std::optional<glm::vec3>& where = std::nullopt) {
+    Trace::Emit(event, fields, where);
 }
 
 }  // namespace platform

@@ -125,6 +125,11 @@ BuiltShape BuildShape(const Collider& collider, glm::vec3 scale) {
             break;
         }
     }
+    if (!built.shape) {
+        // A value that is no shape (content refuses one; code may still set it): a point
+        // that touches nothing.
+        built.shape = std::make_unique<btSphereShape>(0.0f);
+    }
     return built;
 }
 

@@ -61,7 +61,7 @@ public:
     float radius() const { return radius_; }
     float height() const { return height_; }
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
-    bool isTrigger() const { return isTrigger_; }
+    bool IsTrigger() const { return isTrigger_; }
 
     // Setters take effect at once, also for queries made later in the same frame.
     void SetShape(ColliderShape shape);
@@ -73,7 +73,7 @@ public:
     void SetTrigger(bool isTrigger);
 
     // Taking part in the physics world (the component is enabled and its object active).
-    bool isRegistered() const { return entry_ != nullptr; }
+    bool IsRegistered() const { return entry_ != nullptr; }
     // A number that grows with every registration (0 while unregistered): registration order.
     std::uint64_t registration() const { return serial_; }
 

@@ -14,6 +14,12 @@ struct PairCollector final : btDbvt::ICollide {
     void* first = nullptr;  // the box a tree is searched with
 };
 
+struct NodeCollector final : btDbvt::ICollide {
+    explicit NodeCollector(std::vector<const btDbvtNode*>& out) : out(out) {}
+    void Process(const btDbvtNode* leaf) override { out.push_back(leaf); }
+    std::vector<const btDbvtNode*>& out;
+};
+
 struct LeafCollector final : btDbvt::ICollide {
     explicit LeafCollector(std::vector<void*>& out) : out(out) {}
     void Process(const btDbvtNode* leaf) override { out.push_back(leaf->data); }
@@ -79,6 +85,7 @@ btDbvt& LayerBroadphase::TreeOf(List& list) {
         return list.tree;
     }
     list.tree.m_lkhd = kReinsertLevels;
+    std::size_t inserted = 0;
     for (Box& box : list.boxes) {
         if (!box.stale) {
             continue;
@@ -88,6 +95,7 @@ btDbvt& LayerBroadphase::TreeOf(List& list) {
         if (box.node == nullptr) {
             volume.Expand(btVector3(kMargin, kMargin, kMargin));
             box.node = list.tree.insert(volume, box.data);
+            ++inserted;
             continue;
         }
         btVector3 ahead = box.motion * kLookAheadFrames;
@@ -96,6 +104,12 @@ btDbvt& LayerBroadphase::TreeOf(List& list) {
         // Re-inserts only when the box has left its leaf, which then grows by the margin and
         // the look-ahead again.
         list.tree.update(box.node, volume, ahead, kMargin);
+    }
+    // Boxes inserted one by one in the order they lie (a road's gates, laid chunk after chunk)
+    // grow a chain rather than a tree, and every search then walks most of it. After a bulk of
+    // new leaves the tree is built again from the top; its leaves stay where they are.
+    if (inserted >= kRebuildInserts && inserted * 4 >= list.boxes.size()) {
+        list.tree.optimizeTopDown();
     }
     list.staleCount = 0;
     return list.tree;
@@ -113,6 +127,26 @@ void LayerBroadphase::PairLists(List& a, List& b, std::vector<std::pair<void*, v
     }
     List& walked = a.boxes.size() >= b.boxes.size() ? a : b;
     btDbvt& tree = TreeOf(&walked == &a ? b : a);
+    // The leaves anywhere near the walked list, found with the box round all of it: mostly
+    // none or a few (a squad beside the road's gates and obstacles), and each box of the list
+    // is then tested against those alone instead of being walked through the tree.
+    btDbvtVolume bounds = walked.boxes.front().volume;
+    for (const Box& box : walked.boxes) {
+        Merge(bounds, box.volume, bounds);
+    }
+    near_.clear();
+    NodeCollector nearby(near_);
+    tree.collideTVNoStackAlloc(tree.m_root, bounds, stack_, nearby);
+    if (near_.size() <= kDirectLeaves) {
+        for (const Box& box : walked.boxes) {
+            for (const btDbvtNode* leaf : near_) {
+                if (Intersect(box.volume, leaf->volume)) {
+                    out.emplace_back(box.data, leaf->data);
+                }
+            }
+        }
+        return;
+    }
     for (const Box& box : walked.boxes) {
         collect.first = box.data;
         tree.collideTVNoStackAlloc(tree.m_root, box.volume, stack_, collect);

@@ -38,6 +38,12 @@ public:
     static constexpr int kReinsertLevels = 3;
     // Lists this short are scanned by queries instead of searched through a tree.
     static constexpr std::size_t kScanLimit = 16;
+    // A tree that takes at least this many new leaves at once (and a quarter of its leaves) is
+    // built again from the top.
+    static constexpr std::size_t kRebuildInserts = 32;
+    // A list whose boxes all lie near at most this many leaves of the other list's tree is
+    // tested against those leaves directly.
+    static constexpr std::size_t kDirectLeaves = 8;
 
     LayerBroadphase() = default;
     LayerBroadphase(const LayerBroadphase&) = delete;
@@ -82,6 +88,7 @@ private:
 
     std::array<List, kLists> lists_;
     btNodeStack stack_;
+    std::vector<const btDbvtNode*> near_;
 };
 
 }  // namespace platform::detail

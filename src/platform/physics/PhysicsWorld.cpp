@@ -5,16 +5,12 @@
 #include "platform/content/Resources.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsSettings.h"
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), impl_(std::make_unique<detail::BulletWorld>(scene)) {
-    if (!Engine::HasCurrent()) {
-        return;
-    }
-    if (auto* resources = Engine::Current().FindService<Resources>()) {
+    if (auto* resources = scene.services().Find<Resources>()) {
         try {
             if (auto settings = resources->Load<PhysicsSettings>(PhysicsSettings::kResourcePath)) {
                 ApplySettings(*settings);

@@ -52,7 +52,7 @@ public:
     void SetAngularVelocity(glm::vec3 radiansPerSecond);
 
     // Integrated by the world (an enabled Collider shares its object).
-    bool isSimulated() const { return attached_ != nullptr; }
+    bool IsSimulated() const { return attached_ != nullptr; }
 
 protected:
     void OnEnable() override;

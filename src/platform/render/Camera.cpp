@@ -7,7 +7,6 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/device/ScreenInfo.h"
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -33,10 +32,8 @@ void Camera::OnAfterUpdate() {
         return;
     }
     float aspect = 9.0f / 16.0f;
-    if (Engine::HasCurrent()) {
-        if (const auto* screen = Engine::Current().FindService<ScreenInfo>()) {
-            aspect = static_cast<float>(screen->width()) / static_cast<float>(screen->height());
-        }
+    if (const auto* screen = scene().services().Find<ScreenInfo>()) {
+        aspect = static_cast<float>(screen->width()) / static_cast<float>(screen->height());
     }
     const glm::mat4 viewProjection = PerspectiveFor(SafeLens(), aspect) * ViewMatrix();
     scene().System<AnimationSystem>().SetCullingView(ViewVolume(viewProjection));

@@ -53,6 +53,8 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     ResetBatches(frame_.transparent, true);
     customOpaque_.clear();
     customTransparent_.clear();
+    subMeshOpaque_.clear();
+    subMeshTransparent_.clear();
     frame_.shadows.clear();
     frame_.particles.clear();
     if (frame_.quads.empty()) {
@@ -74,6 +76,7 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     AddTexts(registry);
     AddParticles(registry, scene.time().time);
     SortFarToNear();
+    ui_.Build(scene, frame_.width, frame_.height, frame_.ui);
     return frame_;
 }
 
@@ -118,6 +121,10 @@ void FrameBuilder::AddMeshes(const RenderRegistry& registry) {
             __builtin_prefetch(&renderers[i + kObjectAhead]->transform());
         }
         const MeshRenderer* renderer = renderers[i];
+        if (!renderer->materials.empty()) {
+            AddMaterials(*renderer);
+            continue;
+        }
         if (renderer->color.a <= 0.0f) {
             continue;
         }
@@ -132,7 +139,7 @@ void FrameBuilder::AddMeshes(const RenderRegistry& registry) {
             auto& index = transparent ? customTransparent_ : customOpaque_;
             auto [it, added] = index.try_emplace(mesh.get(), batches.size());
             if (added) {
-                batches.push_back({MeshKind::Custom, mesh, transparent, {}});
+                batches.push_back({MeshKind::Custom, mesh, transparent, -1, {}});
             }
             batch = &batches[it->second];
         } else {
@@ -145,6 +152,38 @@ void FrameBuilder::AddMeshes(const RenderRegistry& registry) {
         batch->instances.push_back(
             {Place(world_.Of(renderer->transform()), renderer->size, renderer->offset),
              renderer->color});
+    }
+}
+
+void FrameBuilder::AddMaterials(const MeshRenderer& renderer) {
+    const glm::mat4 model = Place(world_.Of(renderer.transform()), renderer.size, renderer.offset);
+    if (renderer.mesh != MeshKind::Custom) {
+        // A shape is one sub-mesh.
+        const auto kind = static_cast<std::size_t>(renderer.mesh);
+        const Color& color = renderer.SubMeshColor(0);
+        if (kind < kProceduralKinds && color.a > 0.0f) {
+            auto& batches = color.a < kOpaque ? frame_.transparent : frame_.opaque;
+            batches[kind].instances.push_back({model, color});
+        }
+        return;
+    }
+    const std::shared_ptr<Mesh>& mesh = renderer.runtimeMesh();
+    if (!mesh) {
+        return;
+    }
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const Color& color = renderer.SubMeshColor(s);
+        if (color.a <= 0.0f || mesh->triangles(s).empty()) {
+            continue;
+        }
+        const bool transparent = color.a < kOpaque;
+        std::vector<MeshBatch>& batches = transparent ? frame_.transparent : frame_.opaque;
+        auto& index = transparent ? subMeshTransparent_ : subMeshOpaque_;
+        auto [it, added] = index.try_emplace({mesh.get(), s}, batches.size());
+        if (added) {
+            batches.push_back({MeshKind::Custom, mesh, transparent, s, {}});
+        }
+        batches[it->second].instances.push_back({model, color});
     }
 }
 

@@ -5,19 +5,24 @@
 // how many kinds of things are on screen, not on how many there are. Buffers are reused from
 // frame to frame.
 
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/WorldMatrices.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 
+class MeshRenderer;
+
 class FrameBuilder {
 public:
     // Texts and built-in sprites need the atlas; without one they are left out.
-    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas) {}
+    explicit FrameBuilder(const GlyphAtlas* atlas = nullptr) : atlas_(atlas), ui_(atlas) {}
 
     // The frame of `scene` for a screen of width x height pixels, valid until the next Build.
     const RenderFrame& Build(Scene& scene, int width, int height);
@@ -26,6 +31,8 @@ public:
 private:
     void ChooseView(const RenderRegistry& registry, Scene& scene);
     void AddMeshes(const RenderRegistry& registry);
+    // A renderer with materials: each sub-mesh in its own colour.
+    void AddMaterials(const MeshRenderer& renderer);
     void AddGround();
     void AddShadows(const RenderRegistry& registry);
     void AddSprites(const RenderRegistry& registry);
@@ -43,8 +50,11 @@ private:
     WorldMatrices world_;
     std::unordered_map<const Mesh*, std::size_t> customOpaque_;
     std::unordered_map<const Mesh*, std::size_t> customTransparent_;
+    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshOpaque_;
+    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshTransparent_;
     std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
+    UiDrawList ui_;
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,15 +34,24 @@ Image LoadImage(const std::string& path) {
     return image;
 }
 
-void WritePng(const std::string& path, const Image& image) {
+namespace {
+
+enum class Format { Png, Jpeg };
+
+void Write(const std::string& path, const Image& image, Format format) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         throw ImageError(path + ": the picture to write is empty or has the wrong size");
     }
+    constexpr int kJpegQuality = 90;
     const std::string temporary = path + ".tmp";
-    if (stbi_write_png(temporary.c_str(), image.width, image.height, 4, image.rgba.data(),
-                       image.width * 4) == 0) {
+    const int written = format == Format::Png
+                            ? stbi_write_png(temporary.c_str(), image.width, image.height, 4,
+                                             image.rgba.data(), image.width * 4)
+                            : stbi_write_jpg(temporary.c_str(), image.width, image.height, 4,
+                                             image.rgba.data(), kJpegQuality);
+    if (written == 0) {
         const std::string reason = std::strerror(errno);
         std::remove(temporary.c_str());
         throw ImageError(path + ": cannot write the picture (" + reason + ")");
@@ -50,6 +61,29 @@ void WritePng(const std::string& path, const Image& image) {
     if (error) {
         std::remove(temporary.c_str());
         throw ImageError(path + ": cannot write the picture (" + error.message() + ")");
+    }
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const Image& image) {
+    Write(path, image, Format::Png);
+}
+
+void WriteJpeg(const std::string& path, const Image& image) {
+    Write(path, image, Format::Jpeg);
+}
+
+void WriteImage(const std::string& path, const Image& image) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") {
+        WritePng(path, image);
+    } else if (extension == ".jpg" || extension == ".jpeg") {
+        WriteJpeg(path, image);
+    } else {
+        throw ImageError(path + ": a picture's name ends in .png, .jpg or .jpeg");
     }
 }
 

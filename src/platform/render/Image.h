@@ -1,5 +1,5 @@
 #pragma once
-// Image: 8-bit RGBA pixels, row 0 at the top, and PNG files in and out (stb_image,
+// Image: 8-bit RGBA pixels, row 0 at the top, and PNG (or JPEG) files in and out (stb_image,
 // stb_image_write). Sprites are read with it, screenshots written.
 
 #include <cstdint>
@@ -32,5 +32,9 @@ Image LoadImage(const std::string& path);
 // Writes a PNG through a temporary file renamed over `path`, so a failed write never leaves
 // half a picture behind.
 void WritePng(const std::string& path, const Image& image);
+// The same as a JPEG (quality 90, no alpha).
+void WriteJpeg(const std::string& path, const Image& image);
+// PNG for a name ending in .png, JPEG for .jpg or .jpeg (any case); an ImageError otherwise.
+void WriteImage(const std::string& path, const Image& image);
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
 // MeshRenderer: draws a procedural shape (MeshKind) or a run-time Mesh in its material colour,
 // scaled by `size` and moved by `offset` in the object's local space. Renderers of the same
-// shape are drawn together in one instanced batch whatever their colours.
+// shape are drawn together in one instanced batch whatever their colours. With `materials`,
+// sub-mesh i of the drawn geometry takes colour i instead (sub-meshes past the list's end keep
+// `color`); each sub-mesh of a run-time mesh is then a batch of its own.
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshKind.h"
@@ -21,6 +24,7 @@ public:
     MeshKind mesh = MeshKind::Box;
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
+    std::vector<Color> materials;
 
     template <typename V>
     void VisitFields(V& v) {
@@ -28,6 +32,14 @@ public:
         v("mesh", mesh);
         v("size", size);
         v("offset", offset);
+        v("materials", materials);
+    }
+
+    // The colour sub-mesh `subMesh` is drawn in.
+    const Color& SubMeshColor(int subMesh) const {
+        return subMesh >= 0 && static_cast<std::size_t>(subMesh) < materials.size()
+                   ? materials[static_cast<std::size_t>(subMesh)]
+                   : color;
     }
 
     // Draws `runtimeMesh` from now on (kind Custom); nullptr draws nothing.

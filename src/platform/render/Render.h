@@ -7,12 +7,13 @@
 //   Geometry     Mesh (editable), Bounds, MeshKind and ProceduralMesh, HumanoidLook.
 //   Text         GlyphAtlas (a TrueType font baked to one image), TextLayout.
 //   Frame        FrameBuilder fills a RenderFrame (instanced batches) from a scene's
-//                RenderRegistry; WorldMatrices composes poses once per frame.
+//                RenderRegistry; WorldMatrices composes poses once per frame; UiDrawList
+//                adds the user interface (platform/ui) in screen pixels.
 //   Device facts ScreenInfo (size, safe area) and PointerState, engine services fed by
 //                platform/device.
 //   Files        Image: PNG in and out.
 //
-// platform/render/gl draws a RenderFrame with OpenGL; DemoScene is a scene to look at.
+// platform/render/gl draws a RenderFrame with OpenGL.
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -29,3 +30,4 @@
 #include "platform/device/ScreenInfo.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/UiDrawList.h"

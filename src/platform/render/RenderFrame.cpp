@@ -14,6 +14,9 @@ int RenderFrame::DrawCalls() const {
     }
     calls += shadows.empty() ? 0 : 1;
     calls += particles.empty() ? 0 : 1;
+    for (const QuadBatch& batch : ui) {
+        calls += batch.instances.empty() ? 0 : 1;
+    }
     return calls;
 }
 

@@ -3,7 +3,8 @@
 // instanced draw calls: one call per batch, however many objects the batch holds.
 //
 // Drawing order: sky, opaque mesh batches, blob shadows, transparent mesh batches, quad batches
-// (sprites and world text, each batch far to near), particles.
+// (sprites and world text, each batch far to near), particles; last the user interface, in
+// screen pixels over everything.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -23,11 +24,13 @@ struct MeshInstance {
     Color color{1.0f};
 };
 
-// Every renderer of one shape (a procedural kind, or one run-time mesh) with one blending.
+// Every renderer of one shape (a procedural kind, or one run-time mesh or one of its sub-meshes)
+// with one blending.
 struct MeshBatch {
     MeshKind kind = MeshKind::Box;
     std::shared_ptr<const Mesh> mesh;  // kind Custom only
     bool transparent = false;
+    int subMesh = -1;  // kind Custom: the one sub-mesh drawn, or -1 for all of them
     std::vector<MeshInstance> instances;
 };
 
@@ -79,6 +82,8 @@ struct RenderFrame {
     std::vector<ShadowInstance> shadows;
     std::vector<QuadBatch> quads;
     std::vector<ParticleInstance> particles;
+    // Quads in screen pixels (x right, y up from the lower-left corner), drawn in order.
+    std::vector<QuadBatch> ui;
 
     // The draw calls a renderer issues for this frame: the sky, one per non-empty batch, one
     // for all shadows and one for all particles.

@@ -10,7 +10,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (owner_ == nullptr || !owner_->built_ || owner_->scene().isTemplateStore()) {
+    if (owner_ == nullptr || !owner_->built_ || owner_->scene().IsTemplateStore()) {
         return;
     }
     if (enabled) {

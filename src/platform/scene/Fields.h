@@ -91,6 +91,17 @@ public:
 
 class FieldVisitor;
 
+// A record field: a small value type that lists fields of its own with VisitFields (a gate's
+// bonus), read and written as a JSON object of those fields.
+class RecordSlot {
+public:
+    virtual ~RecordSlot() = default;
+    // The record's type name, for messages.
+    virtual std::string TypeName() const = 0;
+    // Offers every field of the record to the visitor.
+    virtual void VisitMembers(FieldVisitor& visitor) = 0;
+};
+
 // A std::vector<X> field of any supported X.
 class ListSlot {
 public:
@@ -116,6 +127,7 @@ public:
     virtual void Visit(std::string_view name, RefSlot& value) = 0;
     virtual void Visit(std::string_view name, AssetSlot& value) = 0;
     virtual void Visit(std::string_view name, ListSlot& value) = 0;
+    virtual void Visit(std::string_view name, RecordSlot& value) = 0;
 };
 
 // A visitor for references and assets only: plain values are passed over and lists walked.
@@ -137,6 +149,7 @@ public:
             list.VisitElement(i, *this);
         }
     }
+    void Visit(std::string_view, RecordSlot& record) override { record.VisitMembers(*this); }
 };
 
 // Remaps references into a template's copy.
@@ -285,6 +298,17 @@ private:
     std::vector<X>& list_;
 };
 
+template <typename R>
+class TypedRecordSlot final : public RecordSlot {
+public:
+    explicit TypedRecordSlot(R& record) : record_(record) {}
+    std::string TypeName() const override { return DemangledTypeName(typeid(R)); }
+    void VisitMembers(FieldVisitor& visitor) override;
+
+private:
+    R& record_;
+};
+
 template <typename T>
 struct IsRef : std::false_type {};
 template <typename T>
@@ -314,6 +338,9 @@ public:
         } else if constexpr (IsVector<T>::value) {
             TypedListSlot slot(field);
             visitor_.Visit(name, slot);
+        } else if constexpr (requires(T & t, FieldAdapter & a) { t.VisitFields(a); }) {
+            TypedRecordSlot slot(field);
+            visitor_.Visit(name, slot);
         } else if constexpr (std::is_enum_v<T>) {
             static_assert(NamedEnum<T>, "give the enumeration SR_ENUM_NAMES");
             TypedEnumSlot slot(field);
@@ -331,6 +358,12 @@ template <typename X>
 void TypedListSlot<X>::VisitElement(std::size_t index, FieldVisitor& visitor) {
     FieldAdapter adapter(visitor);
     adapter("", list_[index]);
+}
+
+template <typename R>
+void TypedRecordSlot<R>::VisitMembers(FieldVisitor& visitor) {
+    FieldAdapter adapter(visitor);
+    record_.VisitFields(adapter);
 }
 
 // AssetBase<Derived>: gives a data asset its registered name and field list.

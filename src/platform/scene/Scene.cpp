@@ -5,7 +5,8 @@
 
 namespace platform {
 
-Scene::Scene(Time& time, Random& random, Log& log) : time_(time), random_(random), log_(log) {
+Scene::Scene(Time& time, Random& random, Log& log, Services& services)
+    : time_(time), random_(random), log_(log), services_(services) {
     routines_.SetLog(&log_);
 }
 
@@ -22,8 +23,9 @@ Scene::~Scene() {
     }
 }
 
-std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log& log) {
-    auto store = std::make_unique<Scene>(time, random, log);
+std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log& log,
+                                                Services& services) {
+    auto store = std::make_unique<Scene>(time, random, log, services);
     store->templateStore_ = true;
     return store;
 }
@@ -199,6 +201,13 @@ void Scene::LogPhaseError(Component& component, std::string_view phase, std::str
     const std::string where = component.HasOwner() ? component.object().Path() + " " : "";
     log_.Error(where + "(" + std::string(component.TypeName()) + "." + std::string(phase) +
                "): " + std::string(what));
+    if (phaseErrorListener_) {
+        try {
+            phaseErrorListener_(component, phase, what);
+        } catch (const std::exception& e) {
+            log_.Error(std::string("recording the error failed: ") + e.what());
+        }
+    }
 }
 
 void Scene::ActivateComponent(Component& c) {
@@ -327,6 +336,16 @@ void Scene::MarkSurvivesLoad(SceneObject& object) {
 }
 
 void Scene::RemoveAllForLoad() {
+    if (IsBusy() || removingAll_) {
+        throw std::logic_error(
+            "the scene cannot be emptied during a frame or a removal phase; "
+            "Engine::LoadSceneNow loads at the frame's end");
+    }
+    removingAll_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{removingAll_};
     for (SceneObject* root : Roots()) {
         if (!root->survivesLoad_) {
             RemoveNow(*root);
@@ -450,6 +469,9 @@ void Scene::RunRemovals() {
 }
 
 void Scene::Step(float unscaledDelta) {
+    if (stepping_ > 0) {
+        throw std::logic_error("Scene::Step called from inside a frame");
+    }
     ++stepping_;
     time_.Advance(unscaledDelta);
     routines_.MakeCurrent();

@@ -25,12 +25,13 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/scene/Routine.h"
 #include "platform/base/Time.h"
-#include "platform/scene/Tweens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/PhaseList.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Services.h"
+#include "platform/scene/Tweens.h"
 
 namespace platform {
 
@@ -45,18 +46,21 @@ public:
 
 class Scene {
 public:
-    Scene(Time& time, Random& random, Log& log);
+    Scene(Time& time, Random& random, Log& log, Services& services);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     // A storage scene for templates: its objects never run phases or take part in frames.
-    static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log);
-    bool isTemplateStore() const { return templateStore_; }
+    static std::unique_ptr<Scene> MakeTemplateStore(Time& time, Random& random, Log& log,
+                                                    Services& services);
+    bool IsTemplateStore() const { return templateStore_; }
 
     Time& time() { return time_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // The running game's services (resources, the screen, ...), owned by the engine.
+    Services& services() { return services_; }
     RoutineScheduler& routines() { return routines_; }
     Tweens& tweens() { return tweens_; }
 
@@ -84,12 +88,18 @@ public:
     // The object (a root) survives scene loads.
     void MarkSurvivesLoad(SceneObject& object);
     // Removes every object that does not survive scene loads (removal phases run), at once.
+    // Only between frames (Engine::LoadSceneNow): during a frame or from a removal phase it
+    // throws std::logic_error, since the caller's own code would run on in freed objects.
     void RemoveAllForLoad();
 
-    // One frame of `unscaledDelta` seconds.
+    // One frame of `unscaledDelta` seconds. Called from inside a frame it throws
+    // std::logic_error.
     void Step(float unscaledDelta);
     // True while a frame is being run (its phases, routines, tweens and removals).
-    bool isStepping() const { return stepping_ > 0; }
+    bool IsStepping() const { return stepping_ > 0; }
+    // True while a frame runs or any component's phase is on the stack (a creation or removal
+    // outside a frame): emptying the scene now would free code that is still running.
+    bool IsBusy() const { return stepping_ > 0 || phaseDepth_ > 0; }
 
     // Active and enabled components of a type, in creation order.
     template <typename T>
@@ -113,6 +123,7 @@ public:
     // Calls a phase, logging what escapes it with the object's path.
     template <typename Call>
     void Guarded(Component& component, std::string_view phase, Call&& call) {
+        ++phaseDepth_;
         try {
             call();
         } catch (const std::exception& e) {
@@ -120,8 +131,15 @@ public:
         } catch (...) {
             LogPhaseError(component, phase, "unknown error");
         }
+        --phaseDepth_;
     }
     void LogPhaseError(Component& component, std::string_view phase, std::string_view what);
+    // Told of every error that escapes a phase, after it is logged (crash reports listen).
+    using PhaseErrorListener =
+        std::function<void(Component& component, std::string_view phase, std::string_view what)>;
+    void SetPhaseErrorListener(PhaseErrorListener listener) {
+        phaseErrorListener_ = std::move(listener);
+    }
 
 private:
     friend class SceneObject;
@@ -147,6 +165,7 @@ private:
     Time& time_;
     Random& random_;
     Log& log_;
+    Services& services_;
     bool templateStore_ = false;
     RoutineScheduler routines_;
     Tweens tweens_;
@@ -176,6 +195,9 @@ private:
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // removed, freed at the end of frame
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int stepping_ = 0;
+    int phaseDepth_ = 0;
+    bool removingAll_ = false;
+    PhaseErrorListener phaseErrorListener_;
 };
 
 template <typename T>

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Every frame's checks read the flags and bookkeeping: one line, right before the transform.
+template <>
+struct LayoutCheck<SceneObject> {
+    SR_FIELDS_WITHIN_LINES(SceneObject, tweens_, 1)
+};
+
 std::string DemangledTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
@@ -82,7 +88,7 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (built_ && activeInTree_ && !scene_->isTemplateStore()) {
+    if (built_ && activeInTree_ && !scene_->IsTemplateStore()) {
         scene_->ActivateComponent(ref);
     }
 }

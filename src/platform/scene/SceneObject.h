@@ -50,7 +50,7 @@ public:
     void TrackRemoval() { tracked_ = true; }
     static std::uint64_t TrackedRemovals() { return trackedRemovals_; }
     bool IsTemplate() const { return isTemplate_; }
-    bool survivesSceneLoad() const { return survivesLoad_; }
+    bool SurvivesSceneLoad() const { return survivesLoad_; }
     // "parent/child" names from the root, for log lines.
     std::string Path() const;
 
@@ -89,6 +89,7 @@ public:
     Ref<SceneObject> ref() { return Ref<SceneObject>(shared_from_this()); }
 
 private:
+    friend struct LayoutCheck<SceneObject>;
     friend class Scene;
     friend class Transform;
     friend class Component;

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// Posing and world-pose walks read and write exactly the first line.
+template <>
+struct LayoutCheck<Transform> {
+    SR_FIELDS_WITHIN_LINES(Transform, changeStamp_, 1)
+};
+
 glm::quat QuatFromEuler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
     const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));

@@ -110,6 +110,7 @@ public:
     std::uint64_t childListVersion() const { return childListVersion_; }
 
 private:
+    friend struct LayoutCheck<Transform>;
     friend class SceneObject;
     friend class Scene;
     void RemoveChild(Transform* child);

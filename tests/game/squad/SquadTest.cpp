@@ -2,6 +2,7 @@
 #include <set>
 
 #include "game/SquadFixture.h"
+#include "platform/render/TextMesh.h"
 
 using game::EFormationType;
 using game::GameState;
@@ -307,3 +308,18 @@ TEST_F(SquadTest, TheSoldierListAndWhatEnemiesSeeFollowEveryChangeOfTheSquad) {
 }
 
 }  // namespace
+
+TEST_F(SquadTest, TheCountShowsEveryChangeInTheFrameItHappens) {
+    BuildSquad(5);
+    auto& count = engine.scene().CreateObject("Count").Add<platform::TextMesh>();
+    squad->squadAmountText = platform::MakeRef(count);
+    engine.Step();
+    Settle();
+    // A merge ends in a routine after the frame's updates; gates and deaths happen before.
+    manager->Merge();
+    for (int frame = 0; frame < 45; ++frame) {
+        engine.Step();
+        ASSERT_EQ(count.text, std::to_string(Soldiers().size())) << "frame " << frame;
+    }
+    EXPECT_EQ(count.text, "3");
+}

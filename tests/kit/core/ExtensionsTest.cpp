@@ -13,6 +13,7 @@
 
 #include "kit/core/Kit.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
 
 using namespace TarskGameKit;
 
@@ -304,3 +305,26 @@ TEST(VectorExt, WithReplacesOnlyTheGivenComponents) {
 }
 
 }  // namespace
+
+TEST(UIExtensions, GetLargerSortOrderInSceneTakesTheTopActiveCanvasFoldedFromZero) {
+    struct Case {
+        std::vector<int> orders;
+        int expected;
+    };
+    const Case cases[] = {{{}, 0}, {{2, 7, -1}, 7}, {{0, 5, 2}, 5}, {{-5}, 0}, {{-3, -8}, 0}};
+    for (const auto& c : cases) {
+        platform::Engine engine;
+        for (int order : c.orders) {
+            engine.scene().CreateObject("Canvas").Add<platform::Canvas>().sortingOrder = order;
+        }
+        // Switched-off canvases do not count.
+        auto& hidden = engine.scene().CreateObject("Hidden");
+        hidden.Add<platform::Canvas>().sortingOrder = 50;
+        hidden.SetActive(false);
+        auto& disabled = engine.scene().CreateObject("Disabled").Add<platform::Canvas>();
+        disabled.sortingOrder = 60;
+        disabled.SetEnabled(false);
+        EXPECT_EQ(GetLargerSortOrderInScene(hidden), c.expected)
+            << testing::PrintToString(c.orders);
+    }
+}

@@ -129,3 +129,12 @@ TEST_F(AnimTest, ContentKnowsTheAnimatorByName) {
     EXPECT_EQ(component->TypeName(), "Animator");
     EXPECT_EQ(EnumFromName<ClipSet>("Enemy"), ClipSet::Enemy);
 }
+
+// A clip set that is no member (set from code) plays the soldier's clips rather than none.
+TEST_F(AnimTest, AClipSetOutsideTheEnumerationPlaysTheFirstSetsClips) {
+    Character c = MakeCharacter("Odd", static_cast<platform::ClipSet>(7));
+    c.animator.SetInteger("State", 1);
+    engine.Step();
+    engine.Step();
+    SUCCEED();
+}

@@ -235,11 +235,11 @@ TEST_F(AnimTest, AStateChangeFadesInsteadOfJumping) {
     engine.Step();
     EXPECT_LT(AngleBetween(fadedBefore, faded.bone(HumanBone::UpperLegL).localRotation()), 5.0f);
     EXPECT_GT(AngleBetween(cutBefore, cut.bone(HumanBone::UpperLegL).localRotation()), 30.0f);
-    EXPECT_TRUE(faded.animator.isFading());
-    EXPECT_FALSE(cut.animator.isFading());
+    EXPECT_TRUE(faded.animator.IsFading());
+    EXPECT_FALSE(cut.animator.IsFading());
 
     engine.StepSeconds(faded.animator.crossFadeSeconds);
-    EXPECT_FALSE(faded.animator.isFading());
+    EXPECT_FALSE(faded.animator.IsFading());
     EXPECT_LT(AngleBetween(faded.bone(HumanBone::UpperLegL).localRotation(),
                            cut.bone(HumanBone::UpperLegL).localRotation()),
               0.5f);

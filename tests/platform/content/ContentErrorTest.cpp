@@ -62,11 +62,44 @@ const std::vector<Case>& Cases() {
          Walker(R"("mood": "Happy")"),
          {},
          {"/mood: unknown member \"Happy\" (expected one of Calm, Angry, Sleepy)"}},
+        {"enumeration number that is no member",
+         Walker(R"("mood": 99)"),
+         {},
+         {"/mood: 99 is no member (expected one of Calm, Angry, Sleepy)"}},
+        {"negative enumeration number", Walker(R"("mood": -1)"), {}, {"/mood: -1 is no member"}},
+        {"number too large for a double",
+         Walker(R"("label": "x", "speed": 1e400)"),
+         {},
+         {"scenes/game.json: /objects/0/components/0/speed: number 1e400 is out of range"}},
+        {"negative number too large for a double",
+         R"({"objects": [{"name": "A", "transform": {"position": [0, -1e400, 0]}}]})",
+         {},
+         {"scenes/game.json: /objects/0/transform/position/1: number -1e400 is out of range"}},
+        {"number beyond the float range",
+         Walker(R"("speed": 1e39)"),
+         {},
+         {"/components/0/speed: 1e+39 is out of range"}},
+        {"vector element beyond the float range",
+         Walker(R"("offset": [0, -3.5e38, 0])"),
+         {},
+         {"/components/0/offset/1: -3.5e+38 is out of range"}},
         {"bad list element",
          Walker(R"("numbers": [1, 2, "x"])"),
          {},
          {"/components/0/numbers/2: expected a whole number"}},
         {"short vector", Walker(R"("offset": [1, 2])"), {}, {"/offset: expected [x, y, z]"}},
+        {"record not an object",
+         Walker(R"("stride": 3)"),
+         {},
+         {"/stride: expected an object of", "Stride's fields"}},
+        {"unknown field of a record",
+         Walker(R"("strides": [{"length": 1, "pace": 2}])"),
+         {},
+         {"/strides/0/pace: unknown field \"pace\" of", "Stride"}},
+        {"bad value in a record",
+         Walker(R"("stride": {"mood": "Happy"})"),
+         {},
+         {"/stride/mood: unknown member \"Happy\""}},
         {"bad colour", Walker(R"("tint": "#12345")"), {}, {"/tint: \"#12345\" is not a colour"}},
         {"layer outside the mask",
          Walker(R"("mask": [40])"),
@@ -162,6 +195,45 @@ TEST_F(ContentTest, BrokenContentNamesFileJsonPathAndProblemAndLeavesNothingBehi
     }
 }
 
+// Each level of "children" nests three levels of JSON; past a depth limit the file is refused
+// before anything is built, at once and without deep recursion.
+TEST_F(ContentTest, ObjectsNestedTooDeeplyAreALoadError) {
+    auto nested = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) {
+            text += R"({"name": "N", "children": [)";
+        }
+        text += R"({"name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) {
+            text += "]}";
+        }
+        return text + "]}";
+    };
+    Write("scenes/ok.json", nested(200));
+    LoadScene("ok");
+    EXPECT_EQ(scene.ObjectCount(), 201u);
+    for (int depth : {300, 50000}) {
+        SCOPED_TRACE(depth);
+        Write("scenes/deep.json", nested(depth));
+        const std::string message = ErrorOf([&] { LoadScene("deep"); });
+        EXPECT_NE(message.find("scenes/deep.json: /objects/0/children/0/children/0"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("nested deeper than"), std::string::npos) << message;
+    }
+    Write("scenes/list.json", std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_NE(ErrorOf([&] { LoadScene("list"); }).find("scenes/list.json: /0/0/0"),
+              std::string::npos);
+}
+
+// Names and values echoed in messages cannot carry control bytes into a terminal or log.
+TEST_F(ContentTest, ControlBytesInAMessageAreEscaped) {
+    Write("scenes/odd.json", R"({"objects": [{"name": "A", "co\u001b[2Jlour\n": 1}]})");
+    const std::string message = ErrorOf([&] { LoadScene("odd"); });
+    EXPECT_NE(message.find(R"(unknown key "co\x1b[2Jlour\n")"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos);
+}
+
 TEST_F(ContentTest, MissingSceneFileIsAContentError) {
     EXPECT_NE(ErrorOf([&] { LoadScene("absent"); }).find("scenes/absent.json: no such scene file"),
               std::string::npos);
@@ -175,4 +247,14 @@ TEST_F(ContentTest, ABrokenTemplateIsNotCachedHalfBuilt) {
                   std::string::npos);
     }
     EXPECT_EQ(engine.templates().ObjectCount(), 0u);
+}
+
+TEST_F(ContentTest, EnumerationMembersReadByNameOrNumber) {
+    Write("scenes/a.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Walker", "mood": "Sleepy"}, {"type": "Walker", "mood": 1}]}]})");
+    LoadScene("a");
+    const auto walkers = scene.FindComponents<content_test::Walker>();
+    ASSERT_EQ(walkers.size(), 2u);
+    EXPECT_EQ(walkers[0]->mood, Mood::Sleepy);
+    EXPECT_EQ(walkers[1]->mood, Mood::Angry);
 }

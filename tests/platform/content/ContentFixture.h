@@ -21,6 +21,20 @@ enum class Mood { Calm, Angry, Sleepy };
 
 class Walker;
 
+// A record: a value with fields of its own, a reference among them.
+struct Stride {
+    int length = 0;
+    Mood mood = Mood::Calm;
+    platform::Ref<platform::SceneObject> towards;
+
+    template <typename V>
+    void VisitFields(V& v) {
+        v("length", length);
+        v("mood", mood);
+        v("towards", towards);
+    }
+};
+
 // A data asset naming templates and other assets.
 class Settings : public platform::AssetBase<Settings> {
 public:
@@ -65,6 +79,8 @@ public:
     platform::Ref<Walker> leader;
     std::vector<platform::Ref<platform::SceneObject>> friends;
     std::shared_ptr<Settings> settings;
+    Stride stride;
+    std::vector<Stride> strides;
 
     // What the references looked like when the creation phase ran.
     bool buddyPresentOnCreate = false;
@@ -86,6 +102,8 @@ public:
         v("leader", leader);
         v("friends", friends);
         v("settings", settings);
+        v("stride", stride);
+        v("strides", strides);
     }
 
 protected:

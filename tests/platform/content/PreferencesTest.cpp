@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "ContentFixture.h"
+#include "platform/base/Log.h"
 #include "platform/content/AtomicFile.h"
 #include "platform/content/Preferences.h"
-#include "platform/base/Log.h"
 
 using namespace platform;
 using content_test::TempFolder;
@@ -136,6 +136,10 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         R"({"COINS": 2147483648})",
         R"({"COINS": -2147483649})",
         R"({"COINS": 7, "LEVEL": null})",
+        R"({"COINS": 1e400})",
+        R"({"COINS": -1e400, "LEVEL": 2})",
+        "{\"COINS\": \"\xff\"}",
+        "{\"CO\\u001bINS\": true}",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -153,6 +157,7 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithAWarningAndPlayStartsFromZer
         ASSERT_EQ(lines.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(lines.Contains(path)) << lines.lines[0].text;
         EXPECT_TRUE(lines.Contains(aside)) << lines.lines[0].text;
+        EXPECT_EQ(lines.lines[0].text.find('\x1b'), std::string::npos);  // escaped
 
         prefs.SetInt("COINS", 5);
         prefs.Save();
@@ -170,6 +175,43 @@ TEST_F(PreferencesTest, TwoDamagedFilesInOneSecondAreBothKept) {
     EXPECT_NE(*one.damagedCopy(), *two.damagedCopy());
     EXPECT_EQ(ReadFile(*one.damagedCopy()), "first");
     EXPECT_EQ(ReadFile(*two.damagedCopy()), "second");
+}
+
+// A kill between writing the temporary file and renaming it leaves "<file>.tmp-PID" behind:
+// the next start removes those of processes that are gone, never one a running game writes.
+TEST_F(PreferencesTest, TemporaryFilesOfEndedProcessesAreRemovedAtStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a module has no processes to ask after: its leftovers stay";
+#endif
+    const std::string ended = file + ".tmp-999999999";
+    const std::string endedWithRandomPart = file + ".tmp-999999999-00c0ffee00c0ffee";
+    const std::string running = file + ".tmp-1-00c0ffee00c0ffee";
+    const std::string other = file + ".tmp-notes";
+    for (const auto& name : {ended, endedWithRandomPart, running, other}) {
+        std::ofstream(name) << "{";
+    }
+    Preferences prefs(file, &log);
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_FALSE(std::filesystem::exists(endedWithRandomPart));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeWrittenIsFoundBeforeAnySave) {
+    Preferences fine(file, &log);
+    EXPECT_NO_THROW(fine.CheckWritable());
+    EXPECT_EQ(TempFolder::Names(folder.path()), std::vector<std::string>{});
+
+    // A file where a folder should be.
+    std::ofstream(folder.path() / "plain") << "x";
+    const std::string below = (folder.path() / "plain" / "prefs.json").string();
+    Preferences blocked(below, &log);
+    try {
+        blocked.CheckWritable();
+        ADD_FAILURE() << "no problem found";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(below), std::string::npos) << error.what();
+    }
 }
 
 TEST(DefaultPreferencesFile, LivesInTheUsersDataFolder) {

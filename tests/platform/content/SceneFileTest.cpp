@@ -1,6 +1,6 @@
 // Scene files: every kind of value, references resolved before creation, the scene list.
 #include "ContentFixture.h"
-#include "platform/content/SceneList.h"
+#include "platform/engine/SceneList.h"
 
 using namespace platform;
 using namespace content_test;
@@ -32,7 +32,9 @@ const char* const kScene = R"({
           "anchor": {"ref": "Squad/Soldier_0"},
           "leader": {"ref": "Squad"},
           "friends": [{"ref": "Camera"}, null],
-          "settings": {"asset": "settings/main"}
+          "settings": {"asset": "settings/main"},
+          "stride": {"length": 3, "mood": "Sleepy", "towards": {"ref": "Camera"}},
+          "strides": [{"length": 1, "mood": "Calm", "towards": null}]
         }
       ],
       "children": [
@@ -80,6 +82,11 @@ TEST_F(ContentTest, SceneFileRoundTripsEveryKindOfValue) {
     ASSERT_NE(w.settings, nullptr);
     EXPECT_EQ(w.settings->lives, 5);
     EXPECT_EQ(w.settings, resources->Load<Settings>("settings/main"));
+    EXPECT_EQ(w.stride.length, 3);
+    EXPECT_EQ(w.stride.mood, Mood::Sleepy);
+    EXPECT_EQ(w.stride.towards.Get(), &camera);
+    ASSERT_EQ(w.strides.size(), 1u);
+    EXPECT_EQ(w.strides[0].length, 1);
 
     EXPECT_EQ(resources->SceneJson(roots), Json::parse(kScene));
 }

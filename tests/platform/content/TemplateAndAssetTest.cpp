@@ -9,7 +9,8 @@ namespace {
 
 const char* const kWalkerTemplate = R"({
   "name": "Walker", "tag": "Soldier",
-  "components": [{"type": "Walker", "buddy": {"ref": "Walker/Gun"}, "leader": {"ref": "Walker"}}],
+  "components": [{"type": "Walker", "buddy": {"ref": "Walker/Gun"}, "leader": {"ref": "Walker"},
+                  "stride": {"towards": {"ref": "Walker/Gun"}}}],
   "children": [{"name": "Gun", "components": [{"type": "Marker"}]}]
 })";
 
@@ -28,6 +29,7 @@ TEST_F(ContentTest, ReferencesInsideATemplatePointIntoEachCopy) {
         const Walker& walker = *copy->FindComponent<Walker>();
         EXPECT_EQ(walker.buddy.Get(), &copy->transform().GetChild(0).object());
         EXPECT_EQ(walker.leader.Get(), &walker);
+        EXPECT_EQ(walker.stride.towards.Get(), walker.buddy.Get());  // inside a record too
         EXPECT_TRUE(walker.buddyPresentOnCreate);
     }
     EXPECT_EQ(resources->TemplateJson(*root), Json::parse(R"({
@@ -35,7 +37,8 @@ TEST_F(ContentTest, ReferencesInsideATemplatePointIntoEachCopy) {
       "components": [{"type": "Walker", "brave": false, "steps": 0, "speed": 0, "label": "",
         "size": [0, 0], "offset": [0, 0, 0], "tint": [1, 1, 1, 1], "mask": [], "mood": "Calm",
         "numbers": [], "buddy": {"ref": "Walker/Gun"}, "anchor": null, "leader": {"ref": "Walker"},
-        "friends": [], "settings": null}],
+        "friends": [], "settings": null,
+        "stride": {"length": 0, "mood": "Calm", "towards": {"ref": "Walker/Gun"}}, "strides": []}],
       "children": [{"name": "Gun", "components": [{"type": "Marker"}]}]
     })"));
 }

@@ -107,3 +107,39 @@ TEST_F(TraceTest, LogLinesAndSceneLoadsBecomeEvents) {
     EXPECT_EQ(lines[0]["text"], "prefs damaged");
     EXPECT_EQ(lines[1]["event"], "reload");
 }
+
+TEST_F(TraceTest, ListenersHearEveryEventWithWhereItHappenedWhetherOrNotLinesAreWritten) {
+    std::vector<std::string> heard;
+    std::optional<glm::vec3> lastWhere;
+    const int id = trace.AddListener([&](std::string_view event, const Trace::Fields& fields,
+                                         const std::optional<glm::vec3>& where) {
+        std::string name(event);
+        if (fields.contains("who")) {
+            name += ":";
+            name += fields["who"].get<std::string>();
+        }
+        heard.push_back(name);
+        lastWhere = where;
+    });
+    EXPECT_TRUE(Trace::IsOn());
+    TraceEvent("death", {{"who", "enemy"}, {"how", "hit"}}, glm::vec3(1.0f, 0.0f, 5.0f));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], "death:enemy");
+    ASSERT_TRUE(lastWhere);
+    EXPECT_EQ(*lastWhere, glm::vec3(1.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(out.str().empty());
+
+    trace.Enable(engine, out);
+    TraceEvent("gate", {{"bonus", "x3"}, {"amount", 14}});
+    EXPECT_EQ(heard.back(), "gate");
+    EXPECT_FALSE(lastWhere);
+    TraceEvent("death", {{"who", "soldier"}, {"how", "front"}}, glm::vec3(2.0f));
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[1].contains("where"));  // the position is for listeners only
+    EXPECT_EQ(lines[1].size(), 5u);
+
+    trace.RemoveListener(id);
+    TraceEvent("gate", {{"bonus", "+1"}, {"amount", 1}});
+    EXPECT_EQ(heard.size(), 3u);
+}

@@ -116,4 +116,62 @@ TEST(LayerBroadphaseTest, FindsEveryTruePairAndQueryHitWhateverTheHistory) {
     }
 }
 
+// A column of boxes runs along a road of 300 triggers inserted in the order they lie (one every
+// 2 units, beside the column and across its way): every true pair is found as it goes, with a
+// short column (a few triggers near it) and a long one (many).
+TEST(LayerBroadphaseTest, AColumnRunningAlongARoadOfTriggersMeetsEveryOneItTouches) {
+    for (const int length : {40, 200}) {
+        SCOPED_TRACE(length);
+        LayerMatrix matrix;
+        matrix.Set(1, 1, false);
+        LayerBroadphase broadphase;
+        std::vector<std::unique_ptr<Thing>> road;
+        for (int i = 0; i < 300; ++i) {
+            auto t = std::make_unique<Thing>();
+            t->layer = 2;
+            t->trigger = true;
+            const float z = 2.0f * static_cast<float>(i);
+            const float x = i % 3 == 0 ? 0.0f : (i % 3 == 1 ? 4.0f : -4.0f);  // across, beside
+            const float half = i % 3 == 0 ? 5.0f : 0.7f;
+            t->min = {x - half, 0.0f, z - 0.2f};
+            t->max = {x + half, 2.0f, z + 0.2f};
+            broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+            road.push_back(std::move(t));
+        }
+        std::vector<std::unique_ptr<Thing>> column;
+        for (int i = 0; i < length; ++i) {
+            auto t = std::make_unique<Thing>();
+            t->layer = 1;
+            const float x = -1.35f + 0.9f * static_cast<float>(i % 4);
+            const float z = -0.9f * static_cast<float>(i / 4);
+            t->min = {x - 0.3f, 0.0f, z - 0.3f};
+            t->max = {x + 0.3f, 1.8f, z + 0.3f};
+            broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+            column.push_back(std::move(t));
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            const btVector3 step(0.0f, 0.0f, frame == 0 ? 0.0f : 5.3f);
+            for (auto& t : column) {
+                t->min += step;
+                t->max += step;
+                broadphase.Move(t->leaf, t->min, t->max, step);
+            }
+            std::vector<std::pair<void*, void*>> found;
+            broadphase.FindTriggerPairs(matrix, found);
+            std::set<std::pair<void*, void*>> pairs;
+            for (auto [a, b] : found) {
+                pairs.insert(std::minmax(a, b));
+            }
+            for (const auto& a : column) {
+                for (const auto& b : road) {
+                    if (Meet(*a, *b)) {
+                        EXPECT_TRUE(pairs.contains(std::minmax<void*>(a.get(), b.get())))
+                            << "frame " << frame << ": a true pair was missed";
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -154,7 +154,17 @@ TEST_F(OverlapQueryTest, TemplatesTakePartOnlyAsCopies) {
     const auto found = world().OverlapSphere({2, 0, 0}, 0.1f);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(&found[0]->object(), &copy);
-    EXPECT_TRUE(found[0]->isTrigger());
+    EXPECT_TRUE(found[0]->IsTrigger());
 }
 
 }  // namespace
+
+// Code can still set a value that is no shape: the world then builds a shape that touches
+// nothing rather than reaching through a missing one.
+TEST_F(OverlapQueryTest, AShapeOutsideTheEnumerationTouchesNothing) {
+    auto& odd = Sphere("Odd", glm::vec3(0), 1.0f);
+    odd.SetShape(static_cast<platform::ColliderShape>(99));
+    Sphere("Other", glm::vec3(0), 1.0f);
+    engine.Step();
+    EXPECT_EQ(world().OverlapSphere(glm::vec3(0.5f, 0, 0), 0.1f).size(), 1u);
+}

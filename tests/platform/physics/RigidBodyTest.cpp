@@ -122,11 +122,11 @@ TEST_F(RigidBodyTest, NeedsAColliderAndGoesWithItsObject) {
     RigidBody& body = object.Add<RigidBody>();
     body.AddForce({0, 600, 0});  // not simulated yet: ignored
     engine.Step();
-    EXPECT_FALSE(body.isSimulated());
+    EXPECT_FALSE(body.IsSimulated());
     EXPECT_EQ(object.transform().position(), glm::vec3(0, 5, 0));
 
     object.Add<Collider>();
-    EXPECT_TRUE(body.isSimulated());
+    EXPECT_TRUE(body.IsSimulated());
     engine.Step();
     EXPECT_LT(object.transform().position().y, 5.0f);
 

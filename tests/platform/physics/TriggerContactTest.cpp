@@ -233,3 +233,31 @@ TEST_F(TriggerContactTest, CollidersGoWithTheirObjectsOnReload) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gate whose contact reloads the level at once: the load waits for the frame's end, and the
+// contact's own code and the other side's contact run in live memory first.
+TEST_F(TriggerContactTest, SceneLoadAskedForAtOnceFromAContactWaitsForTheFramesEnd) {
+    int builds = 0;
+    engine.SetSceneLoader([&](Scene& s, int) {
+        ++builds;
+        s.CompleteBuild(s.CreateUnbuilt("Level"));
+    });
+    Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
+    Collider& soldier = Sphere("Soldier", {5, 0, 0}, 0.5f);
+    int buildsSeen = -1;
+    gate.object().FindComponent<ContactLog>()->onContact = [&](Collider&) {
+        engine.LoadSceneNow(0);
+        buildsSeen = builds;
+    };
+    engine.Step();
+    soldier.transform().SetPosition({1.0f, 0, 0});
+    engine.Step();
+    EXPECT_EQ(buildsSeen, 0);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(scene.FindObject("Gate"), nullptr);
+    EXPECT_NE(scene.FindObject("Level"), nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/render/Image.h"
 #include "platform/device/PointerState.h"
@@ -85,6 +86,28 @@ TEST(Image, PngRoundTripAndErrorsNameTheFile) {
     }
     EXPECT_THROW(WritePng((dir / "no" / "such" / "dir.png").string(), image), ImageError);
     EXPECT_THROW(WritePng(path, Image{}), ImageError);
+    std::filesystem::remove_all(dir);
+}
+
+// A picture is written in the format its name says, or not at all.
+TEST(Image, WriteImageFollowsTheFileNamesExtension) {
+    const auto dir = std::filesystem::temp_directory_path() / "squadrush-image-kind-test";
+    std::filesystem::create_directories(dir);
+    const Image image{2, 2, std::vector<std::uint8_t>(16, 200)};
+    auto head = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(4, '\0');
+        in.read(bytes.data(), 4);
+        return bytes;
+    };
+    WriteImage((dir / "a.png").string(), image);
+    EXPECT_EQ(head(dir / "a.png"), "\x89PNG");
+    for (const char* name : {"b.jpg", "c.JPEG"}) {
+        WriteImage((dir / name).string(), image);
+        EXPECT_EQ(head(dir / name).substr(0, 3), "\xff\xd8\xff") << name;
+    }
+    EXPECT_THROW(WriteImage((dir / "d.bmp").string(), image), ImageError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.bmp"));
     std::filesystem::remove_all(dir);
 }
 

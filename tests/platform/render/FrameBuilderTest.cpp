@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/anim/AnimationSystem.h"
-#include "platform/render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "platform/render/Render.h"
 #include "platform/engine/Engine.h"
 
@@ -138,6 +138,38 @@ TEST_F(FrameBuilderTest, EachRunTimeMeshIsItsOwnBatch) {
     // The next frame starts over: a mesh no longer used leaves no batch behind.
     engine.scene().RemoveNow(*engine.scene().Objects()[2]);
     EXPECT_EQ(Build().opaque.size(), static_cast<std::size_t>(MeshKind::Custom) + 1);
+}
+
+TEST_F(FrameBuilderTest, WithMaterialsEachSubMeshIsDrawnInItsOwnColour) {
+    // Three sub-meshes (the middle one see-through) and an empty fourth; the third has no
+    // material and keeps the renderer's colour.
+    auto mesh = std::make_shared<Mesh>("Piece");
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->SetTriangles(0, {0, 1, 2});
+    mesh->SetTriangles(1, {0, 2, 1});
+    mesh->SetTriangles(2, {1, 0, 2});
+    mesh->SetTriangles(3, {});
+    const Color red{1, 0, 0, 1}, glass{0, 0, 1, 0.5f}, green{0, 1, 0, 1}, yellow{1, 1, 0, 1};
+    for (float x : {0.0f, 1.0f}) {
+        MeshRenderer& renderer = Shape(MeshKind::Box, {x, 0, 5}, green);
+        renderer.SetMesh(mesh);
+        renderer.materials = {red, glass};
+    }
+    Shape(MeshKind::Sphere, {0, 0, 5}, green).materials = {yellow};
+    const RenderFrame& frame = Build();
+    const std::size_t first = static_cast<std::size_t>(MeshKind::Custom);
+    ASSERT_EQ(frame.opaque.size(), first + 2);
+    EXPECT_EQ(frame.opaque[first].subMesh, 0);
+    EXPECT_EQ(frame.opaque[first].mesh, mesh);
+    ASSERT_EQ(frame.opaque[first].instances.size(), 2u);
+    EXPECT_EQ(frame.opaque[first].instances[1].color, red);
+    EXPECT_EQ(frame.opaque[first + 1].subMesh, 2);
+    EXPECT_EQ(frame.opaque[first + 1].instances[0].color, green);
+    ASSERT_EQ(frame.transparent.size(), first + 1);
+    EXPECT_EQ(frame.transparent[first].subMesh, 1);
+    EXPECT_EQ(frame.transparent[first].instances[0].color, glass);
+    ASSERT_EQ(Opaque(frame, MeshKind::Sphere), 1u);
+    EXPECT_EQ(frame.opaque[static_cast<std::size_t>(MeshKind::Sphere)].instances[0].color, yellow);
 }
 
 TEST_F(FrameBuilderTest, TextsAndBuiltInSpritesShareTheAtlasBatchAndPicturesGetTheirOwn) {

@@ -176,7 +176,7 @@ struct GlRenderer::State {
                 continue;
             }
             Upload(batch.instances);
-            gpu->Draw(batch.instances.size());
+            gpu->Draw(batch.instances.size(), batch.subMesh);
             ++drawCalls;
         }
     }
@@ -198,8 +198,30 @@ struct GlRenderer::State {
         quadShader.Set("uViewProjection", viewProjection);
         quadShader.Set("uTexture", 0);
         SetFog(quadShader, frame);
+        DrawQuadBatches(frame.quads);
+    }
+
+    // The user interface: screen pixels straight to the viewport, over everything, unfogged.
+    void DrawUi(const RenderFrame& frame) {
+        if (frame.ui.empty()) {
+            return;
+        }
+        glDisable(GL_DEPTH_TEST);
+        quadShader.Use();
+        quadShader.Set("uViewProjection",
+                       glm::mat4(glm::vec4(2.0f / frame.width, 0, 0, 0),
+                                 glm::vec4(0, 2.0f / frame.height, 0, 0), glm::vec4(0, 0, 1, 0),
+                                 glm::vec4(-1, -1, 0, 1)));
+        quadShader.Set("uTexture", 0);
+        quadShader.Set("uFog", glm::vec2(1e30f, 2e30f));
+        quadShader.Set("uFogColor", glm::vec3(0.0f));
+        quadShader.Set("uCameraPosition", glm::vec3(0.0f));
+        DrawQuadBatches(frame.ui);
+    }
+
+    void DrawQuadBatches(const std::vector<QuadBatch>& batches) {
         glActiveTexture(GL_TEXTURE0);
-        for (const QuadBatch& batch : frame.quads) {
+        for (const QuadBatch& batch : batches) {
             if (batch.instances.empty()) {
                 continue;
             }
@@ -302,6 +324,7 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
     s.DrawMeshes(frame, frame.transparent, viewProjection);
     s.DrawQuads(frame, viewProjection);
     s.DrawParticles(frame, viewProjection);
+    s.DrawUi(frame);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

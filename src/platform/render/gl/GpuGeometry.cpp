@@ -50,9 +50,11 @@ GpuMesh::GpuMesh(const Mesh& mesh, GLuint instanceBuffer)
     }
     std::vector<GLuint> indices;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto first = static_cast<GLsizei>(indices.size());
         for (int index : mesh.triangles(s)) {
             indices.push_back(static_cast<GLuint>(index));
         }
+        subMeshes_.push_back({first, static_cast<GLsizei>(indices.size()) - first});
     }
     indexCount_ = static_cast<GLsizei>(indices.size());
 
@@ -75,12 +77,20 @@ GpuMesh::GpuMesh(const Mesh& mesh, GLuint instanceBuffer)
     glBindVertexArray(0);
 }
 
-void GpuMesh::Draw(std::size_t instances) const {
-    if (indexCount_ == 0 || instances == 0) {
+void GpuMesh::Draw(std::size_t instances, int subMesh) const {
+    Range range{0, indexCount_};
+    if (subMesh >= 0) {
+        if (static_cast<std::size_t>(subMesh) >= subMeshes_.size()) {
+            return;
+        }
+        range = subMeshes_[static_cast<std::size_t>(subMesh)];
+    }
+    if (range.count == 0 || instances == 0) {
         return;
     }
     glBindVertexArray(vertexArray_.id());
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                            Offset(static_cast<std::size_t>(range.first) * sizeof(GLuint)),
                             static_cast<GLsizei>(instances));
 }
 

@@ -4,6 +4,7 @@
 // renderer's one streaming instance buffer, refilled before each draw.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/gl/GlObjects.h"
@@ -16,13 +17,19 @@ public:
     // Normals are made from the triangles when the mesh has none for its vertices. The mesh
     // must have no Problem().
     GpuMesh(const Mesh& mesh, GLuint instanceBuffer);
-    void Draw(std::size_t instances) const;
+    // Every sub-mesh, or only sub-mesh `subMesh` (nothing for one the mesh does not have).
+    void Draw(std::size_t instances, int subMesh = -1) const;
 
 private:
+    struct Range {
+        GLsizei first = 0;  // index of the first index
+        GLsizei count = 0;
+    };
     VertexArray vertexArray_;
     Buffer vertices_;
     Buffer indices_;
     GLsizei indexCount_ = 0;
+    std::vector<Range> subMeshes_;
 };
 
 // A unit quad (corners at +-0.5) drawn with one of the other instance structs.

@@ -1,0 +1,139 @@
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <algorithm>
+#include <cmath>
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletShapes.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/BulletWorldRules.h"
+#include "platform/physics/ConvexOverlap.h"
+#include "platform/scene/Scene.h"
+
+namespace platform::detail {
+
+// ---- Bullet objects ----------------------------------------------------------------------------
+
+void BulletWorld::Rebuild(ColliderEntry& e) {
+    if (e.collision) {
+        if (const auto* old = btRigidBody::upcast(e.collision.get()); old && e.rigid) {
+            e.rigid->velocity_ = ToGlm(old->getLinearVelocity());
+            e.rigid->angularVelocity_ = ToGlm(old->getAngularVelocity());
+        }
+        RemoveFromWorld(e);
+        e.collision.reset();
+    }
+    const Transform::WorldPose pose = e.owner->transform().worldPose();
+    BuiltShape built = BuildShape(*e.collider, pose.scale);
+    e.shape = std::move(built.shape);
+    e.origin = built.origin;
+    e.scale = pose.scale;
+    e.layer = e.owner->layer();
+    e.trigger = e.collider->IsTrigger();
+    e.parent = e.owner->transform().parent();
+    const btTransform placed = ToBt(pose.position + pose.rotation * e.origin, pose.rotation);
+    e.placed = placed;
+    btVector3 localMin, localMax;
+    e.shape->getAabb(btTransform::getIdentity(), localMin, localMax);
+    e.localCenter = (localMin + localMax) * 0.5f;
+    e.localHalf = (localMax - localMin) * 0.5f;
+
+    if (e.rigid != nullptr) {
+        float mass = e.rigid->mass();
+        if (!(mass > 0.0f) || !std::isfinite(mass)) {
+            scene_.log().Warning("RigidBody on " + e.owner->Path() + ": mass " +
+                                 std::to_string(mass) + " is not positive; using 1");
+            mass = 1.0f;
+        }
+        btVector3 inertia(0, 0, 0);
+        e.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = placed;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setLinearVelocity(ToBt(e.rigid->velocity_));
+        body->setAngularVelocity(ToBt(e.rigid->angularVelocity_));
+        if (!e.rigid->useGravity()) {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        }
+        e.writtenPosition = pose.position;
+        e.writtenRotation = pose.rotation;
+        e.collision = std::move(body);
+    } else {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(e.shape.get());
+        object->setWorldTransform(placed);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        e.collision = std::move(object);
+    }
+    if (e.trigger) {
+        e.collision->setCollisionFlags(e.collision->getCollisionFlags() |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    e.collision->setUserPointer(&e);
+    if (BelongsInWorld(e)) {
+        AddToWorld(e);
+    }
+    RefreshBox(e);
+    boxes_.Insert(e.leaf, e.layer, e.trigger, e.aabbMin, e.aabbMax, &e);
+}
+
+bool BulletWorld::BelongsInWorld(const ColliderEntry& e) const {
+    return e.rigid != nullptr || (!e.trigger && plainInWorld_);
+}
+
+void BulletWorld::UpdateWorldMembers() {
+    const bool wanted = simulatedCount_ > 0;
+    if (wanted == plainInWorld_) {
+        return;
+    }
+    plainInWorld_ = wanted;
+    for (const auto& entry : entries_) {
+        if (entry->rigid != nullptr || entry->trigger) {
+            continue;
+        }
+        if (wanted) {
+            AddToWorld(*entry);
+        } else {
+            RemoveFromWorld(*entry);
+        }
+    }
+}
+
+void BulletWorld::RefreshBox(ColliderEntry& e) {
+    // The shape's own box turned into the world: exact for spheres and unturned boxes, a
+    // little loose for turned ones, which the exact tests behind it do not mind.
+    const btVector3 oldMin = e.aabbMin;
+    const btMatrix3x3& basis = e.placed.getBasis();
+    const btVector3 center = e.placed * e.localCenter;
+    const btVector3 reach(basis[0].absolute().dot(e.localHalf),
+                          basis[1].absolute().dot(e.localHalf),
+                          basis[2].absolute().dot(e.localHalf));
+    e.aabbMin = center - reach;
+    e.aabbMax = center + reach;
+    boxes_.Move(e.leaf, e.aabbMin, e.aabbMax, e.aabbMin - oldMin);
+}
+
+void BulletWorld::AddToWorld(ColliderEntry& e) {
+    e.simulated = true;
+    e.collision->setWorldTransform(e.placed);
+    const int kinds = (e.trigger ? PairFilter::kTrigger : 0) | (e.rigid ? PairFilter::kBody : 0);
+    if (auto* body = btRigidBody::upcast(e.collision.get()); body != nullptr && e.rigid) {
+        world_->addRigidBody(body, e.layer, kinds);
+        if (!e.rigid->useGravity()) {
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    } else {
+        world_->addCollisionObject(e.collision.get(), e.layer, kinds);
+        // Asleep, so that Bullet leaves its box to SyncEntry.
+        e.collision->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void BulletWorld::RemoveFromWorld(ColliderEntry& e) {
+    if (e.simulated) {
+        world_->removeCollisionObject(e.collision.get());
+        e.simulated = false;
+    }
+}
+
+}  // namespace platform::detail
