@@ -45,15 +45,14 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
 
 add_library(PkgConfig::GLFW INTERFACE IMPORTED GLOBAL)
 target_link_options(PkgConfig::GLFW INTERFACE -sUSE_GLFW=3)
+# emscripten's own EGL and OpenAL (on Web Audio).
+add_library(OpenGL::EGL INTERFACE IMPORTED GLOBAL)
+add_library(OpenGL::OpenGL INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::OPENAL INTERFACE IMPORTED GLOBAL)
+target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 target_link_options(OpenGL::GL INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2
                     -sMAX_WEBGL_VERSION=2)
-# No offscreen context in the browser (platform/device/egl says so when one is asked for).
-add_library(OpenGL::OpenGL ALIAS OpenGL::GL)
-add_library(OpenGL::EGL INTERFACE IMPORTED GLOBAL)
-# emscripten's own OpenAL, on Web Audio.
-add_library(PkgConfig::OPENAL INTERFACE IMPORTED GLOBAL)
-target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 
 # GoogleTest from the sources Debian ships with libgtest-dev (its GTest:: targets), for the unit
 # tests under node.

@@ -3,23 +3,41 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/Components.h"
 #include "app/GameRun.h"
 #include "app/InputScript.h"
 #include "app/KitVersion.h"
 #include "app/LevelCheck.h"
+#include "app/NetworkAction.h"
+#include "app/PointerScript.h"
+#include "app/ScreenSetup.h"
+#include "app/Screenshot.h"
+#include "app/Sound.h"
+#include "app/StartLevel.h"
 #include "app/WindowRunner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/BrowserLoop.h"
+#endif
+#include "game/flow/GameManager.h"
 #include "game/level/LevelSequence.h"
 #include "kit/services/TarskGameKitSettings.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/content/AtomicFile.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
+#include "platform/device/ScreenInfo.h"
+#include "platform/device/egl/OffscreenContext.h"
 #include "platform/device/glfw/Window.h"
+#include "platform/engine/CrashReports.h"
 #include "platform/engine/Engine.h"
-#ifdef __EMSCRIPTEN__
-#include "app/web/BrowserLoop.h"
-#endif
+#include "platform/engine/InputActions.h"
+#include "platform/engine/SceneList.h"
+#include "platform/engine/Trace.h"
+#include "platform/render/Image.h"
+#include "platform/system/DataFolder.h"
+#include "platform/system/Network.h"
 
 namespace fs = std::filesystem;
 

@@ -53,11 +53,10 @@ GameRun::GameRun(const CommandLine& line, fs::path content,
     }
     auto& registry = engine_.Service<platform::ComponentRegistry>();
     RegisterAllComponents(registry);
-    auto resources =
+    resources_ =
         std::make_shared<platform::ContentResources>(content_, registry, engine_.templates());
-    resources_ = resources.get();
-    engine_.InstallService<platform::Resources>(resources);
-    platform::UseSceneFiles(engine_, resources);
+    engine_.InstallService<platform::Resources>(resources_);
+    platform::UseSceneFiles(engine_, resources_);
     BindGameActions(engine_.Service<platform::InputActions>());
 }
 
@@ -134,7 +133,11 @@ bool GameRun::HeadlessFrame() {
                 if (--levelsLeft_ <= 0) {
                     return false;
                 }
-                NextLevel();
+                (line_.trace ? err_ : out_) << autopilot_->Summary(engine_) << "\n";
+                engine_.Service<platform::InputActions>().Dispatch(
+                    {autopilot_->Won() ? "next" : "retry", {}, engine_.time().time}, engine_.log());
+                autopilot_.emplace();
+                levelFrame_ = 0;
             }
         }
         BeforeStep();
@@ -147,14 +150,6 @@ bool GameRun::HeadlessFrame() {
     ++frame_;
     ++levelFrame_;
     return true;
-}
-
-void GameRun::NextLevel() {
-    (line_.trace ? err_ : out_) << autopilot_->Summary(engine_) << "\n";
-    engine_.Service<platform::InputActions>().Dispatch(
-        {autopilot_->Won() ? "next" : "retry", {}, engine_.time().time}, engine_.log());
-    autopilot_.emplace();
-    levelFrame_ = 0;
 }
 
 void GameRun::BeforeStep() {

@@ -1,11 +1,12 @@
 #pragma once
 // GameRun: one game from its first scene to its end, with everything a frame needs owned here
-// (the engine and its services, the input script, scripted taps, the start level, the sound,
-// the autopilot), so that a frame is one call: a loop calls it headless or in a desktop window,
-// the browser calls it once per animation frame.
+// (the engine and its services, the input script, the autopilot), so that a frame is one call:
+// a loop calls it headless or in a desktop window, the browser calls it once per animation
+// frame.
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,22 +33,21 @@ public:
     GameRun(const CommandLine& line, std::filesystem::path content,
             std::vector<platform::InputAction> script, std::ostream& out, std::ostream& err);
 
-    // Checks that the preferences can be saved, sets up the network, crash reports, scripted
-    // taps and sound (a window's on the sound card), tells the game its screen, checks the
-    // content and loads the first scene. 0 when frames may run, else the exit code (with the
-    // message on err).
+    // Checks that progress can be saved, sets up the network, crash reports, pointer script and
+    // sound, tells the game its screen and loads the first scene. 0 when frames may run, else
+    // the exit code (with the message on err).
     int Start(bool inWindow);
-    // One fixed 60 Hz frame of a headless run: the autopilot, the due actions, the step, the
-    // trace and the sound. False once the run is over (its frames are done, the autopilot's
-    // levels ended or an error stopped it). With --levels N the autopilot goes on after a win
-    // and retries after a loss, each level printing its line, until N levels were played.
+    // One fixed 60 Hz frame of a headless run: the autopilot, the due actions, the step and
+    // the trace. False once the run is over (its frames are done, the autopilot's levels
+    // ended or an error stopped it). With --levels N the autopilot goes on after each level
+    // (won) or retries (lost), as a player would, and each level prints its line.
     bool HeadlessFrame();
-    // Around every step, headless or stepped by real time in a window: scripted taps, the start
-    // level and the due script actions before; the trace and the frame's sound after.
+    // Around every step: the pointer script, the start level and the due script actions; then
+    // the trace and the sound.
     void BeforeStep();
     void AfterStep();
-    // The screenshot, the autopilot's summary, the recording completed, the preferences saved:
-    // the exit code.
+    // The screenshot, the autopilot's summary, the sound file, the preferences saved: the
+    // exit code.
     int Finish();
     // Ends the run with an error that escaped a frame: the message on err, the exit code kept
     // for Finish (2 for bad content, 1 for anything else).
@@ -60,8 +60,6 @@ public:
 
 private:
     long FramesToRun() const;
-    // The autopilot's level ended with more of --levels to play: its line, then next or retry.
-    void NextLevel();
 
     CommandLine line_;  // a copy: in the browser the run outlives the Application
     std::filesystem::path content_;
@@ -72,16 +70,16 @@ private:
     platform::Engine engine_;
     platform::Trace* trace_ = nullptr;
     platform::Preferences* prefs_ = nullptr;
-    platform::ContentResources* resources_ = nullptr;
+    std::shared_ptr<platform::ContentResources> resources_;
     std::optional<PointerScript> pointerScript_;
     std::optional<RunSound> sound_;
     std::optional<StartLevel> startLevel_;
     std::optional<Autopilot> autopilot_;
     bool untilTheEnd_ = false;  // the autopilot plays to its level's end
-    long frame_ = 0;
-    long frames_ = 0;
-    long levelFrame_ = 0;  // frames of the autopilot's current level
     int levelsLeft_ = 1;
+    long frame_ = 0;
+    long levelFrame_ = 0;  // frames of the autopilot's current level
+    long frames_ = 0;
     int exitCode_ = 0;
 };
 

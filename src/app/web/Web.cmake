@@ -1,7 +1,6 @@
 # The web build of squadrush: the browser's frame loop joins the app library, and the module,
 # its packaged content and the page go into build-web/web/, ready for any static server.
-target_sources(sr_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BrowserLoop.cpp
-                              ${CMAKE_CURRENT_LIST_DIR}/BrowserReachability.cpp)
+target_sources(sr_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BrowserLoop.cpp)
 set(web_out ${CMAKE_BINARY_DIR}/web)
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)

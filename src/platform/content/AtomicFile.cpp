@@ -50,16 +50,16 @@ private:
     bool kept_ = false;
 };
 
-// A temporary name no other writer uses: "<pid>-<random>". The process id says whose file a
-// killed run left behind (the preferences remove those of ended processes); it does not tell
+// A temporary name no other writer uses: "<file>.tmp-<pid>-<random>". The process id lets a
+// later run tell a dead writer's leftovers (Preferences removes those), but it does not tell
 // writers apart everywhere (in the browser every module has the same one), so the name carries
-// random bits, and O_EXCL refuses a name that is taken all the same.
+// random bits too, and O_EXCL refuses a name that is taken all the same.
 std::string TempSuffix() {
     static std::random_device device;
     static std::mt19937_64 bits(device() ^ (std::uint64_t{device()} << 32));
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits()));
-    return std::to_string(static_cast<long>(::getpid())) + "-" + text;
+    return text;
 }
 
 }  // namespace
@@ -75,7 +75,8 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = file.string() + ".tmp-" + TempSuffix();
+        temp = file.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" +
+               TempSuffix();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && (errno != EEXIST || attempt == 7)) {
             break;

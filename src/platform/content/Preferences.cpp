@@ -82,7 +82,7 @@ void Preferences::RemoveStaleTemporaryFiles() const {
         if (name.rfind(prefix, 0) != 0) {
             continue;
         }
-        // "<pid>-<random>" as saves name them, or a bare "<pid>".
+        // "<pid>-<random>" (a name without the random part is from an older version).
         const std::string rest = name.substr(prefix.size());
         const std::string digits = rest.substr(0, rest.find('-'));
         long pid = 0;

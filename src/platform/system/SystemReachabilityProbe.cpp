@@ -17,9 +17,11 @@ namespace platform {
 #ifdef __EMSCRIPTEN__
 
 NetworkReachability SystemReachabilityProbe::Probe() {
-    // "==", not "===": the formatter splits the latter into "== =", which is no JavaScript.
-    const int online =
-        EM_ASM_INT({ return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; });
+    // No equality operators in the script: clang-format splits "===" into "== =".
+    const int online = EM_ASM_INT({
+        var browser = globalThis.navigator;
+        return (!browser || browser.onLine) ? 1 : 0;
+    });
     return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork
                        : NetworkReachability::NotReachable;
 }

@@ -1,20 +1,5 @@
 #include "platform/device/egl/OffscreenContext.h"
 
-#ifdef __EMSCRIPTEN__
-
-namespace platform {
-
-// The browser draws only into its page's canvas.
-OffscreenContext::OffscreenContext() {
-    throw OffscreenContextError("no offscreen OpenGL context in the browser");
-}
-
-OffscreenContext::~OffscreenContext() = default;
-
-}  // namespace platform
-
-#else
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -33,6 +18,14 @@ constexpr const char* kNeeds =
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page draws into its canvas; its EGL has no display without one.
+OffscreenContext::OffscreenContext() {
+    Fail("not in a browser");
+}
+
+OffscreenContext::~OffscreenContext() = default;
+#else
 OffscreenContext::OffscreenContext() {
     const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -82,7 +75,6 @@ OffscreenContext::~OffscreenContext() {
     // The display stays initialised (one per process, reused by the next context): terminating
     // it unloads the driver, whose leftovers a leak checker can then no longer name.
 }
+#endif
 
 }  // namespace platform
-
-#endif

@@ -21,9 +21,8 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
 private:
-    // Unused in the browser, which has no offscreen context.
-    [[maybe_unused]] void* display_ = nullptr;  // EGLDisplay
-    [[maybe_unused]] void* context_ = nullptr;  // EGLContext
+    void* display_ = nullptr;  // EGLDisplay
+    void* context_ = nullptr;  // EGLContext
 };
 
 }  // namespace platform

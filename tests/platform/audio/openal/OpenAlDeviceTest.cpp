@@ -45,6 +45,9 @@ protected:
 };
 
 TEST_F(OpenAlDeviceTest, WhatIsWrittenReachesTheDevice) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "emscripten's OpenAL plays through Web Audio: it has no wave-file driver";
+#endif
     const fs::path out = dir_ / "card.wav";
     UseConfig("[general]\ndrivers = wave\n[wave]\nfile = " + out.string() + "\n");
     {
