@@ -7,6 +7,7 @@
 #include "app/Components.h"
 #include "game/encounters/Enemy.h"
 #include "game/flow/GameManager.h"
+#include "game/level/FinishChunk.h"
 #include "game/level/RoadManager.h"
 #include "game/presentation/CameraManager.h"
 #include "game/squad/Bullet.h"
@@ -35,9 +36,14 @@ CrowdScene::CrowdScene(const std::filesystem::path& content, int soldiers) {
     resources_->LoadTemplate("templates/soldier")->FindComponent<game::Soldier>()->Hp = kEndless;
     resources_->LoadScene(engine_.scene(), "scenes/game");
     engine_.Step();  // starts: the road is laid, the squad takes its formation
-    // An endless road: no finish line to end the run.
+    // An endless road: the finish line is moved out of reach (the HUD still finds it, as in a
+    // real level), every other chunk goes.
     for (auto* chunk : game::RoadManager::Instance()->transform().children()) {
-        engine_.scene().Remove(chunk->object());
+        if (chunk->object().FindComponent<game::FinishChunk>() != nullptr) {
+            chunk->SetPosition({0.0f, 0.0f, 1.0e6f});
+        } else {
+            engine_.scene().Remove(chunk->object());
+        }
     }
     game::Squad& squad = *game::Squad::Instance();
     squad.AddSoldiers(soldiers - static_cast<int>(squad.GetSoldiers().size()));
