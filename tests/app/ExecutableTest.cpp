@@ -138,3 +138,20 @@ TEST(Executable, InputScriptActionsAreTracedAndABadLineIsAnError) {
     EXPECT_NE(run.err.find(bad.string() + ":3: unknown formation \"CIRCLE\""), std::string::npos)
         << run.err;
 }
+
+namespace {
+
+// A launch is counted once, however often the game scene is loaded again during it.
+TEST(Executable, AReloadIsNoNewLaunch) {
+    Scratch scratch;
+    const fs::path prefs = scratch.path() / "p.json";
+    const fs::path input = scratch.Write("in.txt", "0.5 play\n40 next\n");
+    auto run = RunSquadrush(
+        "--headless --trace --seconds 41 --input " + input.string() + " --prefs " + prefs.string(),
+        scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(Events(TraceLines(run.out), "reload").size(), 2u) << "the level should be won";
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["APP_LAUNCHES"], 1);
+}
+
+}  // namespace

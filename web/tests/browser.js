@@ -38,9 +38,25 @@ async function start() {
   };
 }
 
-async function openGame(browser, base, contextOptions, query, { withoutWebGL2 = false, waitForGame = true, pageName = "index.html" } = {}) {
+async function openGame(browser, base, contextOptions, query, { withoutWebGL2 = false, watchAudio = false, waitForGame = true, pageName = "index.html" } = {}) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
+  if (watchAudio) {
+    // Keeps every audio context the page makes, so that a test can ask whether it runs.
+    await page.addInitScript(() => {
+      window.audioContexts = [];
+      for (const name of ["AudioContext", "webkitAudioContext"]) {
+        const Original = window[name];
+        if (!Original) continue;
+        window[name] = class extends Original {
+          constructor(...args) {
+            super(...args);
+            window.audioContexts.push(this);
+          }
+        };
+      }
+    });
+  }
   if (withoutWebGL2) {
     await page.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;

@@ -70,6 +70,18 @@ test("the screens' buttons take the taps: the speaker turns sound off and nothin
   await game.close();
 });
 
+// Headless Chromium lets a page's sound run before any gesture, so this shows that the game
+// makes its sound output and that it runs once the player has tapped; the first-touch resume
+// that a phone needs is emscripten's own.
+test("after the first tap the page's sound runs", async () => {
+  const game = await session.open(phone, "?trace", { watchAudio: true });
+  await game.tapPlay();
+  await game.waitForEvent((e) => e.event === "state" && e.state === "GAME");
+  await game.page.waitForFunction(
+      () => window.audioContexts.some((c) => c.state === "running"), null, { timeout: 10000 });
+  await game.close();
+});
+
 test("the won coins and the next level survive a reload", async () => {
   // A small phone at one pixel per CSS pixel: SwiftShader draws a level's worth of frames in
   // less time (on two cores the level is played in slow motion all the same).
