@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Components.h"
 #include "game/encounters/CircularSaw.h"
 #include "game/encounters/Door.h"
 #include "game/encounters/DoubleDoor.h"
@@ -31,10 +30,10 @@
 #include "platform/content/Preferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/RigidBody.h"
+#include "support/GameContent.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(SQUADRUSH_SOURCE_DIR) / "content";
 constexpr int kSoldiers = 1000;
 constexpr int kGates = 200;
 constexpr int kObstacles = 200;
@@ -48,13 +47,7 @@ class RoadScene {
 public:
     // `encounters`: 1 the gates, 2 the obstacles, 3 both.
     explicit RoadScene(int encounters) {
-        engine_.log().SetConsole(false);
-        engine_.Service<platform::Preferences>();
-        auto& registry = engine_.Service<platform::ComponentRegistry>();
-        app::RegisterAllComponents(registry);
-        resources_ =
-            std::make_shared<platform::ContentResources>(kContent, registry, engine_.templates());
-        engine_.InstallService<platform::Resources>(resources_);
+        resources_ = bench::UseGameContent(engine_);
         resources_->LoadScene(engine_.scene(), "scenes/game");
         engine_.Step();
         // An endless road: the finish far away, out of the run's reach (the screens look for

@@ -18,7 +18,6 @@
 
 #include <random>
 
-#include "app/Components.h"
 #include "game/encounters/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/level/RoadManager.h"
@@ -29,10 +28,10 @@
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/engine/Engine.h"
+#include "support/GameContent.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(SQUADRUSH_SOURCE_DIR) / "content";
 constexpr int kEnemies = 50;
 // Hit points nobody gets through during a benchmark.
 constexpr int kEndless = 1'000'000'000;
@@ -42,13 +41,7 @@ constexpr int kEndless = 1'000'000'000;
 class SquadScene {
 public:
     SquadScene(int soldiers, bool enemies) {
-        engine_.log().SetConsole(false);
-        engine_.Service<platform::Preferences>();
-        auto& registry = engine_.Service<platform::ComponentRegistry>();
-        app::RegisterAllComponents(registry);
-        resources_ =
-            std::make_shared<platform::ContentResources>(kContent, registry, engine_.templates());
-        engine_.InstallService<platform::Resources>(resources_);
+        resources_ = bench::UseGameContent(engine_);
         resources_->LoadTemplate("templates/soldier")->FindComponent<game::Soldier>()->Hp =
             kEndless;
         resources_->LoadScene(engine_.scene(), "scenes/game");

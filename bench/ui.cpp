@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "app/Components.h"
 #include "game/presentation/UI.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
-#include "platform/engine/SceneList.h"
 #include "platform/device/ScreenInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneList.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTree.h"
+#include "support/GameContent.h"
 
 namespace {
 
@@ -23,13 +23,7 @@ constexpr int kHeight = 2340;
 // The shipped scene on a notched phone, running (the in-game screen shown).
 struct InGame {
     InGame() {
-        engine.log().SetConsole(false);
-        engine.InstallService(std::make_shared<platform::Preferences>());
-        auto& registry = engine.Service<platform::ComponentRegistry>();
-        app::RegisterAllComponents(registry);
-        auto resources = std::make_shared<platform::ContentResources>(
-            std::string(SQUADRUSH_SOURCE_DIR) + "/content", registry, engine.templates());
-        engine.InstallService<platform::Resources>(resources);
+        auto resources = bench::UseGameContent(engine);
         platform::UseSceneFiles(engine, resources);
         auto& screen = engine.Service<platform::ScreenInfo>();
         screen.SetSize(kWidth, kHeight);

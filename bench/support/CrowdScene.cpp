@@ -1,10 +1,11 @@
 #include "CrowdScene.h"
 
+#include "GameContent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-#include "app/Components.h"
 #include "game/encounters/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/level/FinishChunk.h"
@@ -26,13 +27,7 @@ constexpr int kEndless = 1'000'000'000;
 }  // namespace
 
 CrowdScene::CrowdScene(const std::filesystem::path& content, int soldiers) {
-    engine_.log().SetConsole(false);
-    engine_.Service<platform::Preferences>();
-    auto& registry = engine_.Service<platform::ComponentRegistry>();
-    app::RegisterAllComponents(registry);
-    resources_ =
-        std::make_shared<platform::ContentResources>(content, registry, engine_.templates());
-    engine_.InstallService<platform::Resources>(resources_);
+    resources_ = UseGameContent(engine_, content);
     resources_->LoadTemplate("templates/soldier")->FindComponent<game::Soldier>()->Hp = kEndless;
     resources_->LoadScene(engine_.scene(), "scenes/game");
     engine_.Step();  // starts: the road is laid, the squad takes its formation
