@@ -1,0 +1,134 @@
+#include "platform/base/WorkerPool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+thread_local bool WorkerPool::insideChunk_ = false;
+
+WorkerPool::WorkerPool(unsigned workers) {
+    threads_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) {
+        threads_.emplace_back([this] { WorkerLoop(); });
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+}
+
+void WorkerPool::Run(const Job& job) {
+    std::lock_guard run(runMutex_);
+    {
+        std::unique_lock lock(mutex_);
+        // A worker that woke late for the last job may still be looking at it: the chunk
+        // counter is reset only once it has left.
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = job;
+        error_ = nullptr;
+        nextChunk_.store(0, std::memory_order_relaxed);
+        remaining_.store(job.chunks, std::memory_order_relaxed);
+        ++generation_;
+    }
+    wake_.notify_all();
+    TakeChunks(job);
+    std::exception_ptr error;
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return remaining_.load(std::memory_order_acquire) == 0; });
+        error = error_;
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void WorkerPool::TakeChunks(const Job& job) {
+    insideChunk_ = true;
+    for (;;) {
+        const std::size_t chunk = nextChunk_.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= job.chunks) {
+            break;
+        }
+        try {
+            job.fn(job.context, chunk);
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            if (!error_) {
+                error_ = std::current_exception();
+            }
+        }
+        if (remaining_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(mutex_);
+            done_.notify_all();
+        }
+    }
+    insideChunk_ = false;
+}
+
+void WorkerPool::WorkerLoop() {
+    std::uint64_t seen = 0;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) {
+                return;
+            }
+            seen = generation_;
+            job = job_;
+            ++busy_;
+        }
+        TakeChunks(job);
+        {
+            std::lock_guard lock(mutex_);
+            if (--busy_ == 0) {
+                done_.notify_all();
+            }
+        }
+    }
+}
+
+namespace {
+
+unsigned DefaultWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 0;
+#else
+    if (const char* text = std::getenv("SQUADRUSH_WORKERS")) {
+        const std::string_view value(text);
+        unsigned count = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (error == std::errc{} && end == value.data() + value.size() && count <= 64) {
+            return count;
+        }
+        std::fprintf(stderr,
+                     "SQUADRUSH_WORKERS: '%s' is not a worker count from 0 to 64; using the "
+                     "machine's default\n",
+                     text);
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores - 1, 7u);
+#endif
+}
+
+}  // namespace
+
+WorkerPool& SharedWorkers() {
+    static WorkerPool pool(DefaultWorkers());
+    return pool;
+}
+
+}  // namespace platform
