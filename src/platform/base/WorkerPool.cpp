@@ -10,7 +10,20 @@ namespace platform {
 
 thread_local bool WorkerPool::insideChunk_ = false;
 
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
+}  // namespace
+
 WorkerPool::WorkerPool(unsigned workers) {
+    if (!kHasThreads) {
+        workers = 0;
+    }
     threads_.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
         threads_.emplace_back([this] { WorkerLoop(); });
@@ -104,9 +117,9 @@ void WorkerPool::WorkerLoop() {
 namespace {
 
 unsigned DefaultWorkers() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return 0;
-#else
+    if (!kHasThreads) {
+        return 0;
+    }
     if (const char* text = std::getenv("SQUADRUSH_WORKERS")) {
         const std::string_view value(text);
         unsigned count = 0;
@@ -121,7 +134,6 @@ unsigned DefaultWorkers() {
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min(cores - 1, 7u);
-#endif
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ namespace platform {
 
 class WorkerPool {
 public:
-    // `workers` threads beside the caller (0: the caller does everything).
+    // `workers` threads beside the caller (0: the caller does everything; always 0 in a build
+    // without threads).
     explicit WorkerPool(unsigned workers);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
