@@ -49,8 +49,19 @@ public:
             fn(chunk, begin, begin + chunkSize < count ? begin + chunkSize : count);
         };
         if (chunks == 1 || threads_.empty() || insideChunk_) {
+            // Like the threads: every chunk runs, the first failure is rethrown at the end.
+            std::exception_ptr error;
             for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-                call(chunk);
+                try {
+                    call(chunk);
+                } catch (...) {
+                    if (!error) {
+                        error = std::current_exception();
+                    }
+                }
+            }
+            if (error) {
+                std::rethrow_exception(error);
             }
             return;
         }

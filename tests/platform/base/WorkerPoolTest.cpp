@@ -66,26 +66,28 @@ TEST(WorkerPoolTest, PerChunkResultsMergedInOrderMatchASerialLoop) {
 }
 
 TEST(WorkerPoolTest, AThrowingChunkIsRethrownAfterTheOthersAndThePoolGoesOn) {
-    WorkerPool pool(3);
-    std::vector<int> hits(100, 0);
-    EXPECT_THROW(pool.ParallelFor(100, 10,
-                                  [&](std::size_t chunk, std::size_t begin, std::size_t end) {
-                                      for (std::size_t i = begin; i < end; ++i) {
-                                          ++hits[i];
-                                      }
-                                      if (chunk == 4) {
-                                          throw std::runtime_error("chunk 4");
-                                      }
-                                  }),
-                 std::runtime_error);
-    EXPECT_EQ(std::accumulate(hits.begin(), hits.end(), 0), 100);
-    int after = 0;
-    pool.ParallelFor(10, 1, [&](std::size_t, std::size_t, std::size_t) {
-        static std::mutex mutex;
-        std::lock_guard lock(mutex);
-        ++after;
-    });
-    EXPECT_EQ(after, 10);
+    for (unsigned workers : {0u, 3u}) {
+        WorkerPool pool(workers);
+        std::vector<int> hits(100, 0);
+        EXPECT_THROW(pool.ParallelFor(100, 10,
+                                      [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+                                          for (std::size_t i = begin; i < end; ++i) {
+                                              ++hits[i];
+                                          }
+                                          if (chunk == 4) {
+                                              throw std::runtime_error("chunk 4");
+                                          }
+                                      }),
+                     std::runtime_error);
+        EXPECT_EQ(std::accumulate(hits.begin(), hits.end(), 0), 100);
+        int after = 0;
+        pool.ParallelFor(10, 1, [&](std::size_t, std::size_t, std::size_t) {
+            static std::mutex mutex;
+            std::lock_guard lock(mutex);
+            ++after;
+        });
+        EXPECT_EQ(after, 10);
+    }
 }
 
 TEST(WorkerPoolTest, ALoopAskedForInsideAChunkRunsOnThatThread) {
