@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -18,6 +19,35 @@ constexpr bool kHasThreads = false;
 constexpr bool kHasThreads = true;
 #endif
 
+// A frame's loops come a few hundred microseconds apart: a worker that waits this long for the
+// next one awake finds it at once, where waking a sleeping thread takes tens of microseconds.
+constexpr auto kWorkerSpin = std::chrono::microseconds(500);
+// The caller, once it found no chunk left, waits for the last ones in flight.
+constexpr auto kCallerSpin = std::chrono::milliseconds(2);
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Polls `done` until it holds or `limit` has passed; true when it holds.
+template <typename Done>
+bool SpinUntil(Done done, std::chrono::steady_clock::duration limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (unsigned polls = 1;; ++polls) {
+        if (done()) {
+            return true;
+        }
+        Pause();
+        if (polls % 64 == 0 && std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 WorkerPool::WorkerPool(unsigned workers) {
@@ -33,7 +63,7 @@ WorkerPool::WorkerPool(unsigned workers) {
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        stopping_.store(true, std::memory_order_relaxed);
     }
     wake_.notify_all();
     for (std::thread& thread : threads_) {
@@ -43,6 +73,7 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::Run(const Job& job) {
     std::lock_guard run(runMutex_);
+    bool wakeSleepers = false;
     {
         std::unique_lock lock(mutex_);
         // A worker that woke late for the last job may still be looking at it: the chunk
@@ -52,14 +83,19 @@ void WorkerPool::Run(const Job& job) {
         error_ = nullptr;
         nextChunk_.store(0, std::memory_order_relaxed);
         remaining_.store(job.chunks, std::memory_order_relaxed);
-        ++generation_;
+        generation_.fetch_add(1, std::memory_order_release);
+        wakeSleepers = sleeping_ > 0;
     }
-    wake_.notify_all();
+    if (wakeSleepers) {
+        wake_.notify_all();
+    }
     TakeChunks(job);
+    const auto finished = [this] { return remaining_.load(std::memory_order_acquire) == 0; };
+    SpinUntil(finished, kCallerSpin);
     std::exception_ptr error;
     {
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return remaining_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, finished);
         error = error_;
     }
     if (error) {
@@ -92,15 +128,24 @@ void WorkerPool::TakeChunks(const Job& job) {
 
 void WorkerPool::WorkerLoop() {
     std::uint64_t seen = 0;
+    const auto called = [&] {
+        return stopping_.load(std::memory_order_relaxed) ||
+               generation_.load(std::memory_order_acquire) != seen;
+    };
     for (;;) {
+        SpinUntil(called, kWorkerSpin);
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) {
+            if (!called()) {
+                ++sleeping_;
+                wake_.wait(lock, called);
+                --sleeping_;
+            }
+            if (stopping_.load(std::memory_order_relaxed)) {
                 return;
             }
-            seen = generation_;
+            seen = generation_.load(std::memory_order_relaxed);
             job = job_;
             ++busy_;
         }

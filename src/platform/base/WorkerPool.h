@@ -5,9 +5,10 @@
 // results to per-chunk outputs and merges them in chunk order afterwards: what a loop produces
 // never depends on the threads, only on the chunk size.
 //
-// In a build without threads (the browser's), with SQUADRUSH_WORKERS=0 in the environment, or
-// for a loop of a single chunk, everything runs on the calling thread. A ParallelFor from
-// inside a chunk runs on the thread that asked.
+// Between loops the workers wait awake for half a millisecond (the loops of one frame come
+// closer than that), then sleep until the next loop. In a build without threads (the browser's),
+// with SQUADRUSH_WORKERS=0 in the environment, or for a loop of a single chunk, everything runs on
+// the calling thread. A ParallelFor from inside a chunk runs on the thread that asked.
 
 #include <atomic>
 #include <condition_variable>
@@ -88,11 +89,13 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     std::mutex runMutex_;  // one job at a time
-    // Guarded by mutex_: the job, its generation, and the workers still inside one.
+    // Written under mutex_: the job and its generation (read by spinning workers without it),
+    // the workers still inside a job, those asleep, and the stop.
     Job job_;
-    std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> generation_{0};
     unsigned busy_ = 0;
-    bool stopping_ = false;
+    unsigned sleeping_ = 0;
+    std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> nextChunk_{0};
     std::atomic<std::size_t> remaining_{0};
     std::exception_ptr error_;
