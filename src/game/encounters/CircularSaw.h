@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include "game/encounters/Obstacle.h"
+#include "platform/scene/RefCache.h"
 
 namespace game {
 
 class CircularSaw : public platform::ComponentBase<CircularSaw, Obstacle> {
 public:
     static constexpr std::string_view kTypeName = "CircularSaw";
+    // The spin reads the header, the blade's reference and its cache.
+    static constexpr int kUpdateLines = 2;
 
     // Authored.
     platform::Ref<platform::Transform> Renderer;  // the blade
@@ -44,6 +47,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void PrefetchForUpdate() const override;
 
 private:
     void MoveToTargetPosition();
@@ -51,6 +55,8 @@ private:
     void Rotate();
 
     glm::vec3 targetPosition{0.0f};
+    // The blade, spun every frame: its reference's full check costs two scattered loads.
+    platform::RefCache<platform::Transform> blade_;
     float legDuration_ = 0.0f;
     bool firstLeg_ = true;
 };

@@ -4,12 +4,21 @@ namespace game {
 
 void ShatterWhenOff::OnStart() {
     // A missing reference is an authoring fault: say so now rather than at the first contact.
-    Collider.Require();
+    Collider.Require().WhenSwitchedOff(*this, [this] { Look(); });
     Target.Require();
+    listening_ = true;
+    Look();  // switched off already
 }
 
-void ShatterWhenOff::OnUpdate() {
-    if (triggered_) {
+void ShatterWhenOff::OnEnable() {
+    // Shown again: the collider may have been switched off while this one was hidden.
+    if (listening_) {
+        Look();
+    }
+}
+
+void ShatterWhenOff::Look() {
+    if (triggered_ || !IsLive()) {
         return;
     }
     const platform::Collider* watched = Collider.Get();
