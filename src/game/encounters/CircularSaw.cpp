@@ -56,8 +56,11 @@ void CircularSaw::PrefetchForUpdate() const {
 void CircularSaw::Rotate() {
     platform::Transform& blade = blade_.Require(Renderer);
     const float degrees = RotationSpeed * scene().time().deltaTime;
-    blade.SetLocalRotation(blade.localRotation() *
-                           glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    if (degrees != stepDegrees_) {
+        stepDegrees_ = degrees;
+        step_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+    blade.SetLocalRotation(blade.localRotation() * step_);
 }
 
 }  // namespace game
