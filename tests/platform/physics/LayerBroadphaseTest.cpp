@@ -176,7 +176,7 @@ TEST(LayerBroadphaseTest, AColumnRunningAlongARoadOfTriggersMeetsEveryOneItTouch
 
 TEST(LayerBroadphaseTest, TriggersOfEveryLengthAlongTheColumnAreMet) {
     // Beside the short triggers across the road, some as long as a stretch of it (a kerb) that
-    // start far behind the column's head, and one that ends right where a run starts.
+    // start far behind the column's head.
     LayerMatrix matrix;
     matrix.Set(1, 1, false);
     LayerBroadphase broadphase;
@@ -190,7 +190,7 @@ TEST(LayerBroadphaseTest, TriggersOfEveryLengthAlongTheColumnAreMet) {
         broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
         road.push_back(std::move(t));
     };
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 40; ++i) {
         trigger(static_cast<float>(i % 3 - 1) * 1.5f, 3.0f * static_cast<float>(i),
                 3.0f * i + 0.4f);
     }
@@ -208,23 +208,33 @@ TEST(LayerBroadphaseTest, TriggersOfEveryLengthAlongTheColumnAreMet) {
         broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
         column.push_back(std::move(t));
     }
-    std::vector<std::pair<void*, void*>> found;
-    broadphase.FindTriggerPairs(matrix, found);
-    std::set<std::pair<void*, void*>> pairs;
-    for (auto [a, b] : found) {
-        pairs.insert(std::minmax(a, b));
-    }
+    // At a walk, so that the leaves found near it serve several frames, and far enough to
+    // leave them behind.
     int meetings = 0;
-    for (const auto& a : column) {
-        for (const auto& b : road) {
-            if (Meet(*a, *b)) {
-                ++meetings;
-                EXPECT_TRUE(pairs.contains(std::minmax<void*>(a.get(), b.get())))
-                    << "a true pair was missed at z " << a->min.z();
+    for (int frame = 0; frame < 60; ++frame) {
+        const btVector3 step(0.0f, 0.0f, frame == 0 ? 0.0f : 0.7f);
+        for (auto& t : column) {
+            t->min += step;
+            t->max += step;
+            broadphase.Move(t->leaf, t->min, t->max, step);
+        }
+        std::vector<std::pair<void*, void*>> found;
+        broadphase.FindTriggerPairs(matrix, found);
+        std::set<std::pair<void*, void*>> pairs;
+        for (auto [a, b] : found) {
+            pairs.insert(std::minmax(a, b));
+        }
+        for (const auto& a : column) {
+            for (const auto& b : road) {
+                if (Meet(*a, *b)) {
+                    ++meetings;
+                    EXPECT_TRUE(pairs.contains(std::minmax<void*>(a.get(), b.get())))
+                        << "frame " << frame << ": a true pair was missed at z " << a->min.z();
+                }
             }
         }
     }
-    EXPECT_GT(meetings, 30);
+    EXPECT_GT(meetings, 1000);
 }
 
 }  // namespace
