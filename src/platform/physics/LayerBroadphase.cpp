@@ -196,28 +196,9 @@ void LayerBroadphase::PairLists(List& a, List& b, std::vector<std::pair<void*, v
         }
         return;
     }
-    // The near leaves in order along the list's longest axis (a column running down the road
-    // among the gates beside it): each run looks only at the few its extent there reaches.
-    const btVector3 size = bounds.Lengths();
-    const int axis = size.maxAxis();
-    std::sort(near_.begin(), near_.end(), [axis](const btDbvtNode* a, const btDbvtNode* b) {
-        return a->volume.Mins()[axis] < b->volume.Mins()[axis];
-    });
-    nearMins_.clear();
-    btScalar reach = 0;
-    for (const btDbvtNode* leaf : near_) {
-        nearMins_.push_back(leaf->volume.Mins()[axis]);
-        reach = std::max(reach, leaf->volume.Maxs()[axis] - leaf->volume.Mins()[axis]);
-    }
     for (std::size_t r = 0; r < runs.size(); ++r) {
         hits_.clear();
-        // A leaf that starts before the run's start less the longest leaf ends before it (give
-        // or take a margin, so that rounding never leaves one out).
-        const auto first = std::lower_bound(nearMins_.begin(), nearMins_.end(),
-                                            runs[r].Mins()[axis] - reach - kMargin);
-        const auto last = std::upper_bound(first, nearMins_.end(), runs[r].Maxs()[axis]);
-        for (auto k = first; k != last; ++k) {
-            const btDbvtNode* leaf = near_[static_cast<std::size_t>(k - nearMins_.begin())];
+        for (const btDbvtNode* leaf : near_) {
             if (Intersect(runs[r], leaf->volume)) {
                 hits_.push_back(leaf);
             }

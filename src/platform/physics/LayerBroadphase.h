@@ -141,7 +141,6 @@ private:
     std::uint64_t shifts_ = 0;
     btNodeStack stack_;
     std::vector<const btDbvtNode*> near_;
-    std::vector<btScalar> nearMins_;  // near_'s starts along the axis a pair search sorts on
     std::vector<const btDbvtNode*> hits_;
     std::uint64_t search_ = 0;  // pair searches so far
 };
