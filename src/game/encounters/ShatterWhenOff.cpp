@@ -4,8 +4,9 @@ namespace game {
 
 void ShatterWhenOff::OnStart() {
     // A missing reference is an authoring fault: say so now rather than at the first contact.
-    Collider.Require().WhenSwitchedOff(*this, [this] { Look(); });
+    platform::Collider& watched = Collider.Require();
     Target.Require();
+    watched.WhenSwitchedOff(*this, [this] { Look(); });
     listening_ = true;
     Look();  // switched off already
 }
