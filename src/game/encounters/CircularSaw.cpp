@@ -49,11 +49,18 @@ void CircularSaw::OnUpdate() {
     Rotate();
 }
 
+void CircularSaw::PrefetchForUpdate() const {
+    blade_.Prefetch();
+}
+
 void CircularSaw::Rotate() {
-    platform::Transform& blade = *Renderer;
+    platform::Transform& blade = blade_.Require(Renderer);
     const float degrees = RotationSpeed * scene().time().deltaTime;
-    blade.SetLocalRotation(blade.localRotation() *
-                           glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    if (degrees != stepDegrees_) {
+        stepDegrees_ = degrees;
+        step_ = glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    }
+    blade.SetLocalRotation(blade.localRotation() * step_);
 }
 
 }  // namespace game

@@ -9,15 +9,19 @@
 // about its own forward axis every frame, in any game state.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
 #include "game/encounters/Obstacle.h"
+#include "platform/scene/RefCache.h"
 
 namespace game {
 
 class CircularSaw : public platform::ComponentBase<CircularSaw, Obstacle> {
 public:
     static constexpr std::string_view kTypeName = "CircularSaw";
+    // The spin reads the header, the blade's reference, its cache and the turn of a frame.
+    static constexpr int kUpdateLines = 3;
 
     // Authored.
     platform::Ref<platform::Transform> Renderer;  // the blade
@@ -44,6 +48,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void PrefetchForUpdate() const override;
 
 private:
     void MoveToTargetPosition();
@@ -51,6 +56,11 @@ private:
     void Rotate();
 
     glm::vec3 targetPosition{0.0f};
+    // The blade, spun every frame: its reference's full check costs two scattered loads.
+    platform::RefCache<platform::Transform> blade_;
+    // The turn of one frame, kept while the frame's angle stays the same (a steady frame rate).
+    float stepDegrees_ = 0.0f;
+    glm::quat step_{1.0f, 0.0f, 0.0f, 0.0f};
     float legDuration_ = 0.0f;
     bool firstLeg_ = true;
 };

@@ -4,12 +4,22 @@ namespace game {
 
 void ShatterWhenOff::OnStart() {
     // A missing reference is an authoring fault: say so now rather than at the first contact.
-    Collider.Require();
+    platform::Collider& watched = Collider.Require();
     Target.Require();
+    watched.WhenSwitchedOff(*this, [this] { Look(); });
+    listening_ = true;
+    Look();  // switched off already
 }
 
-void ShatterWhenOff::OnUpdate() {
-    if (triggered_) {
+void ShatterWhenOff::OnEnable() {
+    // Shown again: the collider may have been switched off while this one was hidden.
+    if (listening_) {
+        Look();
+    }
+}
+
+void ShatterWhenOff::Look() {
+    if (triggered_ || !IsLive()) {
         return;
     }
     const platform::Collider* watched = Collider.Get();

@@ -25,6 +25,21 @@ void Collider::OnDisable() {
     if (world_ != nullptr) {
         world_->impl_->Unregister(*this);
     }
+    if (IsEnabled() || switchOffListeners_.empty()) {
+        return;  // its object hidden or removed, not the collider switched off
+    }
+    std::erase_if(switchOffListeners_, [](const SwitchOffListener& l) { return !l.owner; });
+    // Listeners may add listeners or switch the collider on and off again: a copy is walked.
+    const std::vector<SwitchOffListener> listeners = switchOffListeners_;
+    for (const SwitchOffListener& listener : listeners) {
+        if (listener.owner) {
+            listener.call();
+        }
+    }
+}
+
+void Collider::WhenSwitchedOff(Component& owner, std::function<void()> listener) {
+    switchOffListeners_.push_back({MakeRef(owner), std::move(listener)});
 }
 
 void Collider::Changed() {

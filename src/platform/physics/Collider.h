@@ -13,6 +13,7 @@
 // Negative dimensions count as their magnitude.
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,12 @@ public:
     // A number that grows with every registration (0 while unregistered): registration order.
     std::uint64_t registration() const { return serial_; }
 
+    // Calls `listener` each time this collider is switched off (SetEnabled(false) while its
+    // object is active), for as long as `owner` is present: for code that waits for that
+    // instead of asking every frame. Hiding or removing the object is not switching off. The
+    // listener runs inside SetEnabled, wherever that was called (a contact handler, often).
+    void WhenSwitchedOff(Component& owner, std::function<void()> listener);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -98,6 +105,12 @@ private:
     PhysicsWorld* world_ = nullptr;
     detail::ColliderEntry* entry_ = nullptr;
     std::uint64_t serial_ = 0;  // grows with every registration; 0 while unregistered
+
+    struct SwitchOffListener {
+        Ref<Component> owner;
+        std::function<void()> call;
+    };
+    std::vector<SwitchOffListener> switchOffListeners_;  // not copied with the collider
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/CacheLine.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -138,10 +139,34 @@ void Tweens::Clear() {
     spare_.clear();
 }
 
+// Each step is a chain of scattered loads (the tween, its object's control block and removed
+// flag, its transform): a patrolling road's tweens are asked for a few steps ahead, the tween
+// first, then (its lines at hand) what it reaches. Only prefetches: a stale address is harmless.
+// Inline on purpose: GCC drops calls to an out-of-line function made only of prefetches.
+[[gnu::always_inline]] inline void Tweens::PrefetchAhead(std::size_t i) const {
+    constexpr std::size_t kTweenAhead = 8;
+    constexpr std::size_t kObjectAhead = 4;
+    if (i + kTweenAhead < tweens_.size()) {
+        const auto* bytes = reinterpret_cast<const char*>(tweens_[i + kTweenAhead].get());
+        for (std::size_t line = 0; line * kCacheLine < sizeof(Tween); ++line) {
+            __builtin_prefetch(bytes + line * kCacheLine);
+        }
+    }
+    if (i + kObjectAhead < tweens_.size()) {
+        const Tween& near = *tweens_[i + kObjectAhead];
+        const auto* object = reinterpret_cast<const char*>(near.targetObject_);
+        // Objects are made with make_shared: the counts lie just before the object.
+        __builtin_prefetch(object - 1);
+        __builtin_prefetch(object);
+        __builtin_prefetch(&near.targetObject_->transform_);
+    }
+}
+
 void Tweens::Update(float deltaTime, Log* log) {
     // Tweens added by completion callbacks start on the next update.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        PrefetchAhead(i);
         Tween& t = *tweens_[i];
         if (t.cancelled_) {
             continue;

@@ -79,6 +79,7 @@ private:
     Tween& Add(Transform& target, Tween::Kind kind, float duration);
     // Takes a tween out of its object's list (the list's head lives in the object).
     static void Unlink(Tween& tween);
+    void PrefetchAhead(std::size_t i) const;
     // Drops the finished and cancelled tweens; their storage is kept for the next ones (a
     // squad re-laid out ends and starts one move per soldier).
     void EraseEnded();

@@ -63,6 +63,13 @@ PartMesh Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     return part;
 }
 
+// Switches a collider off when its object hears of a contact, as an obstacle does.
+struct SwitchOff : platform::ComponentBase<SwitchOff> {
+    static constexpr std::string_view kTypeName = "SwitchOff";
+    platform::Collider* target = nullptr;
+    void OnTriggerContact(platform::Collider&) override { target->SetEnabled(false); }
+};
+
 class MeshDestroyTest : public ::testing::Test {
 protected:
     MeshDestroyTest() {
@@ -491,6 +498,68 @@ TEST_F(MeshDestroyTest, ShatterWhenOffBreaksItsTargetOnceItsColliderIsSwitchedOf
             scene.RemoveNow(*piece);
         }
         scene.RemoveNow(watcher);
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MeshDestroyTest, ShatterWhenOffBreaksInTheFrameAContactSwitchesItsColliderOff) {
+    // As a barrel does it: the switch comes from a contact handler, in the frame's contacts.
+    auto& watcher = scene.CreateObject("Obstacle");
+    auto& collider = watcher.Add<platform::Collider>();
+    collider.SetTrigger(true);
+    auto& toucher = scene.CreateObject("Toucher");
+    toucher.transform().SetPosition({0.0f, 0.0f, 5.0f});
+    toucher.Add<platform::Collider>();
+    watcher.Add<SwitchOff>().target = &collider;
+    MeshDestroy& crate = Crate(1, {0.0f, 0.0f, 20.0f});
+    auto& when = watcher.Add<game::ShatterWhenOff>();
+    when.Collider = platform::MakeRef(collider);
+    when.Target = platform::MakeRef(crate);
+    engine.StepSeconds(0.2);
+    EXPECT_FALSE(when.IsTriggered());
+    toucher.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    engine.Step();
+    EXPECT_FALSE(collider.IsEnabled());
+    EXPECT_TRUE(when.IsTriggered());
+    EXPECT_EQ(Pieces(&crate).size(), 2u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(MeshDestroyTest, AHiddenShatterWhenOffBreaksOnlyOnceShownAgain) {
+    // Hidden (its object, or itself switched off) it pays no heed to the switch; shown again it
+    // finds the collider off. A collider hidden with its object is not switched off.
+    for (bool hideObject : {true, false}) {
+        SCOPED_TRACE(hideObject);
+        auto& holder = scene.CreateObject("Holder");
+        auto& watcher = scene.CreateObject("Watcher");
+        auto& collider = holder.Add<platform::Collider>();
+        MeshDestroy& crate = Crate(1);
+        auto& when = watcher.Add<game::ShatterWhenOff>();
+        when.Collider = platform::MakeRef(collider);
+        when.Target = platform::MakeRef(crate);
+        engine.Step();
+        holder.SetActive(false);
+        holder.SetActive(true);
+        engine.Step();
+        EXPECT_FALSE(when.IsTriggered());
+
+        auto hide = [&](bool hidden) {
+            hideObject ? watcher.SetActive(!hidden) : when.SetEnabled(!hidden);
+        };
+        hide(true);
+        collider.SetEnabled(false);
+        engine.StepSeconds(0.2);
+        EXPECT_FALSE(when.IsTriggered());
+        EXPECT_TRUE(Pieces(&crate).empty());
+        hide(false);
+        engine.Step();
+        EXPECT_TRUE(when.IsTriggered());
+        EXPECT_EQ(Pieces(&crate).size(), 2u);
+        for (platform::SceneObject* piece : Pieces()) {
+            scene.RemoveNow(*piece);
+        }
+        scene.RemoveNow(watcher);
+        scene.RemoveNow(holder);
     }
     EXPECT_TRUE(log.lines.empty());
 }

@@ -174,6 +174,69 @@ TEST(LayerBroadphaseTest, AColumnRunningAlongARoadOfTriggersMeetsEveryOneItTouch
     }
 }
 
+TEST(LayerBroadphaseTest, TriggersOfEveryLengthAlongTheColumnAreMet) {
+    // Beside the short triggers across the road, some as long as a stretch of it (a kerb) that
+    // start far behind the column's head.
+    LayerMatrix matrix;
+    matrix.Set(1, 1, false);
+    LayerBroadphase broadphase;
+    std::vector<std::unique_ptr<Thing>> road;
+    auto trigger = [&](float x, float fromZ, float toZ) {
+        auto t = std::make_unique<Thing>();
+        t->layer = 2;
+        t->trigger = true;
+        t->min = {x - 0.5f, 0.0f, fromZ};
+        t->max = {x + 0.5f, 2.0f, toZ};
+        broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+        road.push_back(std::move(t));
+    };
+    for (int i = 0; i < 40; ++i) {
+        trigger(static_cast<float>(i % 3 - 1) * 1.5f, 3.0f * static_cast<float>(i),
+                3.0f * i + 0.4f);
+    }
+    trigger(-1.35f, -80.0f, 2.0f);
+    trigger(1.35f, -60.0f, 60.0f);
+    trigger(0.45f, -30.0f, -9.0f);
+    std::vector<std::unique_ptr<Thing>> column;
+    for (int i = 0; i < 96; ++i) {
+        auto t = std::make_unique<Thing>();
+        t->layer = 1;
+        const float x = -1.35f + 0.9f * static_cast<float>(i % 4);
+        const float z = 30.0f - 0.9f * static_cast<float>(i / 4);
+        t->min = {x - 0.3f, 0.0f, z - 0.3f};
+        t->max = {x + 0.3f, 1.8f, z + 0.3f};
+        broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+        column.push_back(std::move(t));
+    }
+    // At a walk, so that the leaves found near it serve several frames, and far enough to
+    // leave them behind.
+    int meetings = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const btVector3 step(0.0f, 0.0f, frame == 0 ? 0.0f : 0.7f);
+        for (auto& t : column) {
+            t->min += step;
+            t->max += step;
+            broadphase.Move(t->leaf, t->min, t->max, step);
+        }
+        std::vector<std::pair<void*, void*>> found;
+        broadphase.FindTriggerPairs(matrix, found);
+        std::set<std::pair<void*, void*>> pairs;
+        for (auto [a, b] : found) {
+            pairs.insert(std::minmax(a, b));
+        }
+        for (const auto& a : column) {
+            for (const auto& b : road) {
+                if (Meet(*a, *b)) {
+                    ++meetings;
+                    EXPECT_TRUE(pairs.contains(std::minmax<void*>(a.get(), b.get())))
+                        << "frame " << frame << ": a true pair was missed at z " << a->min.z();
+                }
+            }
+        }
+    }
+    EXPECT_GT(meetings, 1000);
+}
+
 }  // namespace
 
 // Boxes kept relative to groups that move (most rounds a step, some rounds not at all, with and

@@ -119,6 +119,30 @@ TEST_F(TriggerContactTest, SwitchingOffDeactivatingOrRemovingEndsPairs) {
     EXPECT_EQ(world().colliderCount(), 2u);
 }
 
+TEST_F(TriggerContactTest, OnlySwitchingOffTellsTheSwitchOffListenersThatAreStillThere) {
+    Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
+    auto& listener = Object("Listener", {0, 0, 10}).Add<ContactLog>();
+    auto& gone = Object("Gone", {0, 0, 20}).Add<ContactLog>();
+    std::vector<std::string> told;
+    gate.WhenSwitchedOff(listener, [&] { told.push_back(gate.IsEnabled() ? "on" : "off"); });
+    gate.WhenSwitchedOff(gone, [&] { told.push_back("gone"); });
+    scene.RemoveNow(gone.object());
+
+    gate.object().SetActive(false);  // hidden, not switched off
+    gate.object().SetActive(true);
+    engine.Step();
+    EXPECT_THAT(told, IsEmpty());
+    gate.SetEnabled(false);
+    gate.SetEnabled(false);  // already off
+    EXPECT_THAT(told, ElementsAre("off"));
+    gate.SetEnabled(true);
+    gate.SetEnabled(false);
+    EXPECT_THAT(told, ElementsAre("off", "off"));
+    gate.SetEnabled(true);
+    scene.RemoveNow(gate.object());  // removed, not switched off
+    EXPECT_EQ(told.size(), 2u);
+}
+
 TEST_F(TriggerContactTest, HandlersMaySwitchOffOrRemoveWhatLaterPairsNeed) {
     // A gate that goes dead at its first contact hears one of the two soldiers arriving together.
     Collider& gate = Sphere("Gate", {0, 0, 0}, 1.0f, true);
