@@ -158,7 +158,12 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
     FollowState();
     // A new state shows at once (a death starts falling the frame it happens), whatever the rate.
     const bool entered = clip_ != clipBefore || state_ != stateBefore;
+    const bool posed = Advance(deltaTime, seen, due || entered, 0);
+    Carry(deltaTime);
+    return posed;
+}
 
+bool Animator::Advance(float deltaTime, bool seen, bool due, std::uint64_t stamp) {
     time_ += deltaTime;
     stride_ += deltaTime * clip_->stridesPerSecond * runSpeedParameter_;
     fade_ = crossFadeSeconds > 0.0f ? std::min(1.0f, fade_ + deltaTime / crossFadeSeconds) : 1.0f;
@@ -172,7 +177,7 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
         aim_ = Approach(aim_, target, step);
     }
 
-    const bool posed = seen && (due || entered || mustPose_);
+    const bool posed = seen && (due || mustPose_);
     if (posed) {
         // Ask for the bones before sampling the clip, so that their loads overlap it.
         PrefetchBones();
@@ -180,11 +185,10 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
         if (aims) {
             clips::ApplyAim(pose, Smooth(aim_));
         }
-        WritePose(pose);
+        WritePose(pose, stamp);
     }
     // Out of view the bones go stale: the first frame back in view poses them.
     mustPose_ = !seen;
-    Carry(deltaTime);
     return posed;
 }
 
@@ -255,7 +259,7 @@ void Animator::PrefetchBones() {
     }
 }
 
-void Animator::WritePose(const Pose& pose) {
+void Animator::WritePose(const Pose& pose, std::uint64_t stamp) {
     const RestPose& rest = *rest_;
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         Transform* bone = posedBones_[i];
@@ -267,11 +271,13 @@ void Animator::WritePose(const Pose& pose) {
         // another value and is written again.
         const BonePose& posed = pose.bones[i];
         if (posed.rotation != kUnturned || bone->localRotation() != rest[i].heldRotation) {
-            bone->SetLocalRotation(rest[i].rotation * posed.rotation);
+            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
+            bone->SetLocalRotation(rest[i].rotation * posed.rotation, stamp);
         }
         const glm::vec3 position = rest[i].position + posed.offset;
         if (bone->localPosition() != position) {
-            bone->SetLocalPosition(position);
+            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
+            bone->SetLocalPosition(position, stamp);
         }
     }
 }
