@@ -142,6 +142,10 @@ void Animator::Rebind() {
             rest[i] = {bone->localPosition(), bone->localRotation()};
         }
     }
+    // A shooting soldier's arms hold the full aim frame after frame.
+    for (const clips::AimTurn& aim : clips::FullAim()) {
+        rest[BoneIndex(aim.bone)].SetSteadyTurn(aim.turn);
+    }
     rest_ = scene().System<AnimationSystem>().restPoses().Share(rest);
     const float hips = rest[BoneIndex(HumanBone::Hips)].position.y;
     height_ = boundBones_[BoneIndex(HumanBone::Hips)] && hips > 0.0f ? hips : 1.0f;
@@ -267,14 +271,21 @@ void Animator::WritePose(const Pose& pose, std::uint64_t stamp) {
             continue;
         }
         // Only what changes is written: most bones keep their rest position, and some their
-        // rest rotation, the whole clip long. A bone someone else turned or moved since holds
-        // another value and is written again.
+        // rest rotation or their steady turn, the whole clip long. A bone someone else turned
+        // or moved since holds another value and is written again.
         const BonePose& posed = pose.bones[i];
-        if (posed.rotation != kUnturned || bone->localRotation() != rest[i].heldRotation) {
-            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
-            bone->SetLocalRotation(rest[i].rotation * posed.rotation, stamp);
+        const RestBone& at = rest[i];
+        bool held = false;
+        if (posed.rotation == kUnturned) {
+            held = bone->localRotation() == at.heldRotation;
+        } else if (posed.rotation == at.steadyTurn) {
+            held = bone->localRotation() == at.steadyHeld;
         }
-        const glm::vec3 position = rest[i].position + posed.offset;
+        if (!held) {
+            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
+            bone->SetLocalRotation(at.rotation * posed.rotation, stamp);
+        }
+        const glm::vec3 position = at.position + posed.offset;
         if (bone->localPosition() != position) {
             stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
             bone->SetLocalPosition(position, stamp);
