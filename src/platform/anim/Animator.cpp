@@ -228,7 +228,10 @@ void Animator::FollowState() {
 
 Pose Animator::BasePose() const {
     Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
-    return fade_ < 1.0f ? Blend(from_, pose, Smooth(fade_)) : pose;
+    if (fade_ < 1.0f) {
+        return Blend(from_, pose, Smooth(fade_));
+    }
+    return pose;
 }
 
 void Animator::Enter(const Clip& clip, int state, bool fade) {
