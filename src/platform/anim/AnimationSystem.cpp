@@ -154,14 +154,14 @@ std::size_t AnimationSystem::PoseCrowd(WorkerPool& workers) {
                 if (i + kObjectAhead < end) {
                     PrefetchObject(animators_[i + kObjectAhead]);
                 }
-                Animator& animator = *animators_[i];
-                if (!animator.Settled()) {
+                Animator* animator = animators_[i];
+                if (animator == nullptr || !animator->Settled()) {
                     posing_[i] = Posing::InTurn;
                     continue;
                 }
                 try {
-                    const Sight sight = SightOf(animator);
-                    posing_[i] = animator.Advance(delta_, sight.seen, sight.due, stamp)
+                    const Sight sight = SightOf(*animator);
+                    posing_[i] = animator->Advance(delta_, sight.seen, sight.due, stamp)
                                      ? Posing::Posed
                                      : Posing::Unposed;
                 } catch (...) {

@@ -23,7 +23,8 @@
 // warnings to the log) are animated in full where they stand. A follower then sees its own
 // character exactly as in a single pass; it reads the other characters' objects, never their
 // bones, and leaves their parameters and switches alone while a crowd poses (an animator it
-// switches off has already been posed this frame).
+// switches off has already been posed this frame). No character stands on another's bones.
+// The bones written in the first pass all take one change stamp (Transform::NewChangeStamp).
 
 #include <cstdint>
 #include <exception>
