@@ -144,8 +144,8 @@ private:
         }
     }
 
+    WorkerPool workers_;  // outlives the engine that uses it
     Engine engine_;
-    WorkerPool workers_;
     LogCapture log_;
     std::vector<SceneObject*> objects_;
     std::vector<Animator*> animators_;
