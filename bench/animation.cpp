@@ -1,5 +1,6 @@
 // Frame cost of posing many running characters (twelve bones each): near ones, posed every
-// frame, and a crowd seen from afar, small on the screen and so posed at a lower rate.
+// frame (a few, and a crowd that the workers share), and a crowd seen from afar, small on the
+// screen and so posed at a lower rate.
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,7 +35,7 @@ void BM_PoseRunningCharacters(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PoseRunningCharacters)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoseRunningCharacters)->Arg(200)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // The whole crowd in view from 150 units away: every character some 10 pixels tall.
 void BM_PoseAFarCrowd(benchmark::State& state) {

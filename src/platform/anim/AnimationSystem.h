@@ -15,13 +15,26 @@
 // frame poses the same share of them. Between its posings an animator's clocks, states and
 // carrying run on as when it is out of view, and its follower hears `posed` false. A new state
 // (a death), a first posing, being switched on again or coming back into view is posed at once.
+//
+// A crowd (more than kCrowdChunk animators, with worker threads to share it) is posed in two
+// passes: first every settled animator (bound, its state followed) advances its clocks and
+// writes its own bones, in chunks on the workers; then, in the list's order on the calling
+// thread, each one is carried and its follower runs, and the others (binding, a state to follow,
+// warnings to the log) are animated in full where they stand. A follower then sees its own
+// character exactly as in a single pass; it reads the other characters' objects, never their
+// bones, and leaves their parameters and switches alone while a crowd poses (an animator it
+// switches off has already been posed this frame). No character stands on another's bones.
+// The bones written in the first pass all take one change stamp (Transform::NewChangeStamp).
 
 #include <cstdint>
+#include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/RestPose.h"
 #include "platform/anim/ViewVolume.h"
+#include "platform/base/WorkerPool.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -58,10 +71,31 @@ public:
     // The rest poses the scene's animators share.
     RestPoses& restPoses() { return restPoses_; }
 
+    // Animators per chunk of a crowd's posing: enough that waking the workers pays.
+    static constexpr std::size_t kCrowdChunk = 256;
+    // The threads that pose a crowd: the process's shared pool unless set.
+    void SetWorkers(WorkerPool& workers) { workers_ = &workers; }
+
     // Poses every registered animator by the frame's delta time.
     void AfterTweens() override;
 
 private:
+    // How a crowd's first pass left an animator.
+    enum class Posing : std::uint8_t { Posed, Unposed, InTurn, Failed };
+    struct Sight {
+        bool seen = true;
+        bool due = true;
+    };
+    Sight SightOf(const Animator& animator) const;
+    // Asks for the animator's lines (and its object's transform) a few ahead of its posing.
+    static void PrefetchAnimator(const Animator* animator);
+    static void PrefetchObject(const Animator* animator);
+    // Animates the animators from `from` on, each followed by its follower.
+    void PoseInTurn(std::size_t from);
+    // The two passes of a crowd; returns how many animators it saw to.
+    std::size_t PoseCrowd(WorkerPool& workers);
+    void Follow(Animator& animator, bool posed);
+
     Scene& scene_;
     std::vector<Animator*> animators_;  // enabled ones; each unregisters before it goes
     bool walking_ = false;
@@ -69,6 +103,13 @@ private:
     std::uint32_t nextSlot_ = 0;  // the stagger slot the next registered animator takes
     std::optional<ViewVolume> view_;
     RestPoses restPoses_;
+    WorkerPool* workers_ = nullptr;
+    // This frame's facts, for the chunks.
+    float delta_ = 0.0f;
+    float screenPixels_ = 0.0f;
+    // A crowd's first pass: each animator's outcome, and each chunk's failures.
+    std::vector<Posing> posing_;
+    std::vector<std::vector<std::pair<std::size_t, std::exception_ptr>>> failures_;
 };
 
 }  // namespace platform

@@ -142,6 +142,10 @@ void Animator::Rebind() {
             rest[i] = {bone->localPosition(), bone->localRotation()};
         }
     }
+    // A shooting soldier's arms hold the full aim frame after frame.
+    for (const clips::AimTurn& aim : clips::FullAim()) {
+        rest[BoneIndex(aim.bone)].SetSteadyTurn(aim.turn);
+    }
     rest_ = scene().System<AnimationSystem>().restPoses().Share(rest);
     const float hips = rest[BoneIndex(HumanBone::Hips)].position.y;
     height_ = boundBones_[BoneIndex(HumanBone::Hips)] && hips > 0.0f ? hips : 1.0f;
@@ -158,7 +162,12 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
     FollowState();
     // A new state shows at once (a death starts falling the frame it happens), whatever the rate.
     const bool entered = clip_ != clipBefore || state_ != stateBefore;
+    const bool posed = Advance(deltaTime, seen, due || entered, 0);
+    Carry(deltaTime);
+    return posed;
+}
 
+bool Animator::Advance(float deltaTime, bool seen, bool due, std::uint64_t stamp) {
     time_ += deltaTime;
     stride_ += deltaTime * clip_->stridesPerSecond * runSpeedParameter_;
     fade_ = crossFadeSeconds > 0.0f ? std::min(1.0f, fade_ + deltaTime / crossFadeSeconds) : 1.0f;
@@ -172,7 +181,7 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
         aim_ = Approach(aim_, target, step);
     }
 
-    const bool posed = seen && (due || entered || mustPose_);
+    const bool posed = seen && (due || mustPose_);
     if (posed) {
         // Ask for the bones before sampling the clip, so that their loads overlap it.
         PrefetchBones();
@@ -180,11 +189,10 @@ bool Animator::Animate(float deltaTime, bool seen, bool due) {
         if (aims) {
             clips::ApplyAim(pose, Smooth(aim_));
         }
-        WritePose(pose);
+        WritePose(pose, stamp);
     }
     // Out of view the bones go stale: the first frame back in view poses them.
     mustPose_ = !seen;
-    Carry(deltaTime);
     return posed;
 }
 
@@ -220,7 +228,10 @@ void Animator::FollowState() {
 
 Pose Animator::BasePose() const {
     Pose pose = clip_->sample({.time = time_, .stride = stride_, .height = height_});
-    return fade_ < 1.0f ? Blend(from_, pose, Smooth(fade_)) : pose;
+    if (fade_ < 1.0f) {
+        return Blend(from_, pose, Smooth(fade_));
+    }
+    return pose;
 }
 
 void Animator::Enter(const Clip& clip, int state, bool fade) {
@@ -255,7 +266,7 @@ void Animator::PrefetchBones() {
     }
 }
 
-void Animator::WritePose(const Pose& pose) {
+void Animator::WritePose(const Pose& pose, std::uint64_t stamp) {
     const RestPose& rest = *rest_;
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         Transform* bone = posedBones_[i];
@@ -263,15 +274,24 @@ void Animator::WritePose(const Pose& pose) {
             continue;
         }
         // Only what changes is written: most bones keep their rest position, and some their
-        // rest rotation, the whole clip long. A bone someone else turned or moved since holds
-        // another value and is written again.
+        // rest rotation or their steady turn, the whole clip long. A bone someone else turned
+        // or moved since holds another value and is written again.
         const BonePose& posed = pose.bones[i];
-        if (posed.rotation != kUnturned || bone->localRotation() != rest[i].heldRotation) {
-            bone->SetLocalRotation(rest[i].rotation * posed.rotation);
+        const RestBone& at = rest[i];
+        bool held = false;
+        if (posed.rotation == kUnturned) {
+            held = bone->localRotation() == at.heldRotation;
+        } else if (posed.rotation == at.steadyTurn) {
+            held = bone->localRotation() == at.steadyHeld;
         }
-        const glm::vec3 position = rest[i].position + posed.offset;
+        if (!held) {
+            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
+            bone->SetLocalRotation(at.rotation * posed.rotation, stamp);
+        }
+        const glm::vec3 position = at.position + posed.offset;
         if (bone->localPosition() != position) {
-            bone->SetLocalPosition(position);
+            stamp = stamp != 0 ? stamp : Transform::NewChangeStamp();
+            bone->SetLocalPosition(position, stamp);
         }
     }
 }

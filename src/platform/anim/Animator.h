@@ -122,12 +122,19 @@ private:
     // for (a new state, a first posing, being switched on, coming back into view). True when the
     // bones were written.
     bool Animate(float deltaTime, bool seen = true, bool due = true);
+    // Nothing to bind, no state to follow: Advance and Carry are the whole of its Animate.
+    bool Settled() const { return bound_ && clip_ != nullptr && stateParameter_ == state_; }
+    // Animate's clocks and posing, without the binding, the state and the carrying. What it
+    // reads and writes is the animator's own and its bones': several animators may advance at
+    // once on different threads. The bones written take `stamp`, or one of their own for all
+    // of them when it is 0.
+    bool Advance(float deltaTime, bool seen, bool due, std::uint64_t stamp);
     void EnsureBound();
     void FollowState();
     void Enter(const Clip& clip, int state, bool fade);
     // The bound bones, refreshed after a removal, asked for ahead of WritePose.
     void PrefetchBones();
-    void WritePose(const Pose& pose);
+    void WritePose(const Pose& pose, std::uint64_t stamp);
     void Carry(float deltaTime);
 
     // The base pose at the current clocks, before aiming.

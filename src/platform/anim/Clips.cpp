@@ -147,23 +147,25 @@ Pose Strike(const ClipInput& in) {
     return p;
 }
 
+const std::array<AimTurn, 4>& FullAim() {
+    // Right hand on the grip at the chest, left hand forward under the barrel. Made once: every
+    // shooting soldier applies it every frame.
+    static const std::array<AimTurn, 4> aim = {{
+        {B::UpperArmR, TurnX(-75.0f) * TurnZ(-10.0f)},
+        {B::LowerArmR, TurnX(-40.0f)},
+        {B::UpperArmL, TurnX(-80.0f) * TurnZ(20.0f)},
+        {B::LowerArmL, TurnX(-20.0f)},
+    }};
+    return aim;
+}
+
 void ApplyAim(Pose& pose, float weight) {
     if (weight <= 0.0f) {
         return;
     }
-    // Right hand on the grip at the chest, left hand forward under the barrel. Made once: every
-    // shooting soldier applies it every frame.
-    static const std::array<glm::quat, 4> aim = {
-        TurnX(-75.0f) * TurnZ(-10.0f),  // UpperArmR
-        TurnX(-40.0f),                  // LowerArmR
-        TurnX(-80.0f) * TurnZ(20.0f),   // UpperArmL
-        TurnX(-20.0f),                  // LowerArmL
-    };
-    static constexpr std::array<HumanBone, 4> bones = {B::UpperArmR, B::LowerArmR, B::UpperArmL,
-                                                       B::LowerArmL};
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        BonePose& bone = pose[bones[i]];
-        bone.rotation = weight >= 1.0f ? aim[i] : glm::slerp(bone.rotation, aim[i], weight);
+    for (const AimTurn& aim : FullAim()) {
+        BonePose& bone = pose[aim.bone];
+        bone.rotation = weight >= 1.0f ? aim.turn : glm::slerp(bone.rotation, aim.turn, weight);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The procedural clips of the game's characters: time-based poses of the humanoid rig.
 
+#include <array>
+
 #include "platform/anim/Clip.h"
 
 namespace platform::clips {
@@ -16,5 +18,12 @@ inline constexpr float kStrikeLength = 0.6f;
 
 // Holding the gun up to aim, blended over the arms of `pose` by `weight` (0 to 1).
 void ApplyAim(Pose& pose, float weight);
+
+// The arms' turns of a full aim, which a shooting soldier's arms hold frame after frame.
+struct AimTurn {
+    HumanBone bone;
+    glm::quat turn;
+};
+const std::array<AimTurn, 4>& FullAim();
 
 }  // namespace platform::clips

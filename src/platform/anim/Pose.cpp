@@ -11,8 +11,4 @@ Pose Blend(const Pose& from, const Pose& to, float weight) {
     return out;
 }
 
-glm::quat Turn(float degrees, glm::vec3 axis) {
-    return glm::angleAxis(glm::radians(degrees), axis);
-}
-
 }  // namespace platform

@@ -27,8 +27,11 @@ struct Pose {
 Pose Blend(const Pose& from, const Pose& to, float weight);
 
 // A turn of `degrees` about a bone's own axis. About x, positive tips a bone's +y toward +z
-// (forward): a hanging arm or leg swings backward, a spine leans forward.
-glm::quat Turn(float degrees, glm::vec3 axis);
+// (forward): a hanging arm or leg swings backward, a spine leans forward. Inline: a clip makes
+// several a frame for every character.
+inline glm::quat Turn(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 inline glm::quat TurnX(float degrees) {
     return Turn(degrees, {1.0f, 0.0f, 0.0f});
 }

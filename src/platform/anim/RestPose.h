@@ -27,6 +27,15 @@ struct RestBone {
     // What a bone set to the rest rotation holds (a transform keeps its rotation normalised):
     // a bone that holds it already needs no write for a pose that leaves it at rest.
     glm::quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // A turn that poses give the bone frame after frame (a soldier's aim), and what the bone
+    // holds once turned by it, made as a transform makes it: a bone that holds it already
+    // needs no write for that turn either.
+    glm::quat steadyTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat steadyHeld{1.0f, 0.0f, 0.0f, 0.0f};
+    void SetSteadyTurn(glm::quat turn) {
+        steadyTurn = turn;
+        steadyHeld = glm::normalize(rotation * turn);
+    }
     friend bool operator==(const RestBone&, const RestBone&) = default;
 };
 

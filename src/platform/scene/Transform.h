@@ -102,6 +102,19 @@ public:
     // to skip objects that have not moved.
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t LatestChangeStamp() { return latestStamp_; }
+    // Several writes may share one stamp taken for them by NewChangeStamp(), when nothing
+    // reads stamps between them: writes made on several threads at once (posing a crowd) then
+    // count up no shared counter. The stamp is newer than any LatestChangeStamp() seen before
+    // it was taken, and every later write stamps higher, so each reader still sees the change.
+    static std::uint64_t NewChangeStamp() { return ++latestStamp_; }
+    void SetLocalPosition(glm::vec3 p, std::uint64_t stamp) {
+        localPosition_ = p;
+        changeStamp_ = stamp;
+    }
+    void SetLocalRotation(glm::quat q, std::uint64_t stamp) {
+        localRotation_ = glm::normalize(q);
+        changeStamp_ = stamp;
+    }
     // The newest change stamp on the chain from this transform to its root: it grows whenever
     // the world pose may have changed.
     std::uint64_t chainChangeStamp() const {

@@ -362,23 +362,27 @@ TEST_F(AnimTest, ACharacterOutOfViewRunsOnUnposedUntilItIsSeen) {
     EXPECT_GT(AngleBetween(hidden.bone(HumanBone::UpperLegL).localRotation(), rest[1]), 1.0f);
 }
 
-// The run leaves the head at rest, so posing finds nothing to write there: until something else
-// turns or moves it, which the next posing undoes.
-TEST_F(AnimTest, ABoneTheClipLeavesAtRestIsPutBackAfterSomethingElseMovedIt) {
+// The run leaves the head at rest and holds a shooting soldier's arms in the aim, so posing finds
+// nothing to write there: until something else turns or moves them, which the next posing undoes.
+TEST_F(AnimTest, ABoneTheClipHoldsStillIsPutBackAfterSomethingElseMovedIt) {
     auto c = MakeCharacter("Runner");
     c.animator.SetInteger("State", 1);
     c.animator.SetFloat("RunSpeed", 2.0f);
-    engine.StepFrames(20);
-    Transform& head = c.bone(HumanBone::Head);
-    const glm::quat restRotation = head.localRotation();
-    const glm::vec3 restPosition = head.localPosition();
-    const auto stamp = head.changeStamp();
-    engine.Step();
-    EXPECT_EQ(head.changeStamp(), stamp) << "nothing changed, nothing written";
+    c.animator.SetBool("Shoot", true);
+    engine.StepFrames(20);  // the aim is fully raised by now
+    for (HumanBone which : {HumanBone::Head, HumanBone::UpperArmR, HumanBone::LowerArmL}) {
+        Transform& bone = c.bone(which);
+        const glm::quat heldRotation = bone.localRotation();
+        const glm::vec3 heldPosition = bone.localPosition();
+        const auto stamp = bone.changeStamp();
+        engine.Step();
+        EXPECT_EQ(bone.changeStamp(), stamp)
+            << BoneName(which) << ": nothing changed, nothing written";
 
-    head.SetLocalRotation(QuatFromEuler({0, 40, 0}));
-    head.SetLocalPosition(restPosition + glm::vec3(0, 0.1f, 0));
-    engine.Step();
-    EXPECT_EQ(head.localRotation(), restRotation);
-    EXPECT_EQ(head.localPosition(), restPosition);
+        bone.SetLocalRotation(QuatFromEuler({0, 40, 0}));
+        bone.SetLocalPosition(heldPosition + glm::vec3(0, 0.1f, 0));
+        engine.Step();
+        EXPECT_EQ(bone.localRotation(), heldRotation) << BoneName(which);
+        EXPECT_EQ(bone.localPosition(), heldPosition) << BoneName(which);
+    }
 }
