@@ -7,8 +7,10 @@
 //   Geometry     Mesh (editable), Bounds, MeshKind and ProceduralMesh, HumanoidLook.
 //   Text         GlyphAtlas (a TrueType font baked to one image), TextLayout.
 //   Frame        FrameBuilder fills a RenderFrame (instanced batches) from a scene's
-//                RenderRegistry; WorldMatrices composes poses once per frame; UiDrawList
-//                adds the user interface (platform/ui) in screen pixels.
+//                RenderRegistry; MeshLists holds the mesh batches of one run of renderers
+//                (runs are built on the shared workers and joined in order); WorldMatrices
+//                composes poses once per frame; UiDrawList adds the user interface
+//                (platform/ui) in screen pixels.
 //   Device facts ScreenInfo (size, safe area) and PointerState, engine services fed by
 //                platform/device.
 //   Files        Image: PNG in and out.
@@ -22,6 +24,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshLists.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/device/PointerState.h"

@@ -1,0 +1,273 @@
+#include "platform/render/MeshLists.h"
+
+#include <algorithm>
+
+#include "platform/base/WorkerPool.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
+#include "platform/scene/CacheLine.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kProceduralKinds = static_cast<std::size_t>(MeshKind::Custom);
+constexpr float kOpaque = 0.999f;
+
+// Levels of detail by the size of a shape on screen: full detail from kFullDetailPixels up,
+// the middle level from kMiddleDetailPixels, the coarsest below (a limb a few pixels tall
+// shows no facets either way).
+constexpr float kFullDetailPixels = 24.0f;
+constexpr float kMiddleDetailPixels = 8.0f;
+
+void ResetBatches(std::vector<MeshBatch>& batches, int details, bool transparent) {
+    batches.resize(kProceduralKinds * static_cast<std::size_t>(details));
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        batches[i].kind = static_cast<MeshKind>(i % kProceduralKinds);
+        batches[i].detail = static_cast<int>(i / kProceduralKinds);
+        batches[i].mesh.reset();
+        batches[i].transparent = transparent;
+        batches[i].subMesh = -1;
+        batches[i].instances.clear();
+    }
+}
+
+std::size_t ProceduralBatches(bool transparent) {
+    return kProceduralKinds * static_cast<std::size_t>(transparent ? 1 : kShapeDetails);
+}
+
+}  // namespace
+
+MeshInstance PlaceShape(const glm::mat4& world, glm::vec3 scale, glm::vec3 translation,
+                        const Color& color) {
+    MeshInstance instance;
+    for (int r = 0; r < 3; ++r) {
+        instance.rows[r] =
+            glm::vec4(world[0][r] * scale.x, world[1][r] * scale.y, world[2][r] * scale.z,
+                      world[0][r] * translation.x + world[1][r] * translation.y +
+                          world[2][r] * translation.z + world[3][r]);
+    }
+    instance.color = color;
+    return instance;
+}
+
+int DetailOf(const MeshInstance& instance, const DetailView& view) {
+    // The shape's longest axis (every shape fits the unit cube, so an axis of the model
+    // matrix is the shape's extent along it) against its depth, both squared.
+    const glm::vec3 x(instance.rows[0].x, instance.rows[1].x, instance.rows[2].x);
+    const glm::vec3 y(instance.rows[0].y, instance.rows[1].y, instance.rows[2].y);
+    const glm::vec3 z(instance.rows[0].z, instance.rows[1].z, instance.rows[2].z);
+    const float extent2 = std::max(std::max(glm::dot(x, x), glm::dot(y, y)), glm::dot(z, z));
+    const float depth = glm::dot(instance.Position() - view.position, view.forward);
+    if (depth <= 0.0f) {
+        return 0;
+    }
+    const float pixels2 = extent2 * view.pixelsPerUnit * view.pixelsPerUnit;
+    const float depth2 = depth * depth;
+    if (pixels2 >= kFullDetailPixels * kFullDetailPixels * depth2) {
+        return 0;
+    }
+    return pixels2 >= kMiddleDetailPixels * kMiddleDetailPixels * depth2 ? 1 : 2;
+}
+
+void MeshLists::Reset() {
+    world_.Clear();
+    ResetBatches(opaque, kShapeDetails, false);
+    ResetBatches(transparent, 1, true);
+    opaqueIndex_.clear();
+    transparentIndex_.clear();
+    shadows.clear();
+}
+
+void MeshLists::AddRenderers(std::span<MeshRenderer* const> renderers,
+                             std::span<const Transform* const> transforms, const DetailView& view) {
+    // A crowd's renderers and transforms are scattered: ask for the renderer's drawn fields
+    // (its second line) and its transform a few steps ahead; the registry lists the transforms
+    // beside the renderers, so neither waits for the other.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t count = renderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(reinterpret_cast<const char*>(renderers[i + kAhead]) + kCacheLine);
+            __builtin_prefetch(transforms[i + kAhead]);
+        }
+        const MeshRenderer& renderer = *renderers[i];
+        if (!renderer.materials.empty()) {
+            AddMaterials(renderer, *transforms[i], view);
+            continue;
+        }
+        if (renderer.color.a <= 0.0f) {
+            continue;
+        }
+        const bool transparent = renderer.color.a < kOpaque;
+        if (renderer.mesh == MeshKind::Custom) {
+            AddCustom(renderer, *transforms[i], transparent);
+            continue;
+        }
+        const auto kind = static_cast<std::size_t>(renderer.mesh);
+        if (kind >= kProceduralKinds) {
+            continue;
+        }
+        AddShape(
+            renderer.mesh, transparent,
+            PlaceShape(world_.Of(*transforms[i]), renderer.size, renderer.offset, renderer.color),
+            view);
+    }
+}
+
+void MeshLists::AddShape(MeshKind kind, bool transparent, const MeshInstance& instance,
+                         const DetailView& view) {
+    const auto k = static_cast<std::size_t>(kind);
+    if (transparent) {
+        // Far-to-near sorting needs one list per shape: see-through shapes keep full detail.
+        this->transparent[k].instances.push_back(instance);
+        return;
+    }
+    const int detail = HasCoarserDetails(kind) ? DetailOf(instance, view) : 0;
+    opaque[static_cast<std::size_t>(detail) * kProceduralKinds + k].instances.push_back(instance);
+}
+
+template <typename MeshPointer>
+std::size_t MeshLists::BatchOf(const MeshPointer& mesh, int subMesh, bool transparent) {
+    std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
+    BatchIndex& index = transparent ? transparentIndex_ : opaqueIndex_;
+    auto [it, added] = index.try_emplace({mesh.get(), subMesh}, batches.size());
+    if (added) {
+        batches.push_back({MeshKind::Custom, mesh, transparent, subMesh, 0, {}});
+    }
+    return it->second;
+}
+
+void MeshLists::AddCustom(const MeshRenderer& renderer, const Transform& transform,
+                          bool transparent) {
+    const std::shared_ptr<Mesh>& mesh = renderer.runtimeMesh();
+    if (!mesh) {
+        return;
+    }
+    std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
+    batches[BatchOf(mesh, -1, transparent)].instances.push_back(
+        PlaceShape(world_.Of(transform), renderer.size, renderer.offset, renderer.color));
+}
+
+void MeshLists::AddMaterials(const MeshRenderer& renderer, const Transform& transform,
+                             const DetailView& view) {
+    const MeshInstance placed =
+        PlaceShape(world_.Of(transform), renderer.size, renderer.offset, renderer.color);
+    auto withColor = [&](const Color& color) {
+        MeshInstance instance = placed;
+        instance.color = color;
+        return instance;
+    };
+    if (renderer.mesh != MeshKind::Custom) {
+        // A shape is one sub-mesh.
+        const auto kind = static_cast<std::size_t>(renderer.mesh);
+        const Color& color = renderer.SubMeshColor(0);
+        if (kind >= kProceduralKinds || color.a <= 0.0f) {
+            return;
+        }
+        AddShape(renderer.mesh, color.a < kOpaque, withColor(color), view);
+        return;
+    }
+    const std::shared_ptr<Mesh>& mesh = renderer.runtimeMesh();
+    if (!mesh) {
+        return;
+    }
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+        const Color& color = renderer.SubMeshColor(s);
+        if (color.a <= 0.0f || mesh->triangles(s).empty()) {
+            continue;
+        }
+        const bool transparent = color.a < kOpaque;
+        std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
+        batches[BatchOf(mesh, s, transparent)].instances.push_back(withColor(color));
+    }
+}
+
+void MeshLists::AddShadows(std::span<BlobShadow* const> shadows,
+                           std::span<const Transform* const> transforms) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < shadows.size(); ++i) {
+        if (i + kAhead < shadows.size()) {
+            __builtin_prefetch(shadows[i + kAhead]);
+            __builtin_prefetch(transforms[i + kAhead]);
+        }
+        const BlobShadow* shadow = shadows[i];
+        const glm::mat4& world = world_.Of(*transforms[i]);
+        const float scale =
+            std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+        const float radius = shadow->radius * scale;
+        const float opacity = std::clamp(shadow->opacity, 0.0f, 1.0f);
+        if (radius <= 0.0f || opacity <= 0.0f) {
+            continue;
+        }
+        this->shadows.push_back({{world[3].x, shadow->height, world[3].z}, radius, opacity});
+    }
+}
+
+void MeshLists::PlaceInto(MeshLists& first, bool transparent, std::vector<std::size_t>& sizes) {
+    const std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
+    std::vector<Placement>& places = transparent ? transparentPlaces_ : opaquePlaces_;
+    const std::size_t procedural = ProceduralBatches(transparent);
+    places.resize(batches.size());
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const std::size_t to =
+            b < procedural ? b : first.BatchOf(batches[b].mesh, batches[b].subMesh, transparent);
+        if (to >= sizes.size()) {
+            sizes.resize(to + 1, 0);
+        }
+        places[b] = {to, sizes[to]};
+        sizes[to] += batches[b].instances.size();
+    }
+}
+
+void MeshLists::CopyInto(MeshLists& first) const {
+    for (const bool see : {false, true}) {
+        const std::vector<MeshBatch>& batches = see ? transparent : opaque;
+        const std::vector<Placement>& places = see ? transparentPlaces_ : opaquePlaces_;
+        std::vector<MeshBatch>& into = see ? first.transparent : first.opaque;
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            const auto& from = batches[b].instances;
+            std::copy(from.begin(), from.end(),
+                      into[places[b].batch].instances.begin() +
+                          static_cast<std::ptrdiff_t>(places[b].at));
+        }
+    }
+    std::copy(shadows.begin(), shadows.end(),
+              first.shadows.begin() + static_cast<std::ptrdiff_t>(shadowsAt_));
+}
+
+void MeshLists::Append(std::span<MeshLists> later, WorkerPool& pool) {
+    if (later.empty()) {
+        return;
+    }
+    // Count first: every run learns where its batches go, then the lists grow once and every
+    // run copies into its own slices.
+    for (const bool see : {false, true}) {
+        const std::vector<MeshBatch>& batches = see ? transparent : opaque;
+        std::vector<std::size_t> sizes(batches.size());
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            sizes[b] = batches[b].instances.size();
+        }
+        for (MeshLists& run : later) {
+            run.PlaceInto(*this, see, sizes);
+        }
+        std::vector<MeshBatch>& into = see ? transparent : opaque;
+        for (std::size_t b = 0; b < into.size(); ++b) {
+            into[b].instances.resize(sizes[b]);
+        }
+    }
+    std::size_t shadowCount = shadows.size();
+    for (MeshLists& run : later) {
+        run.shadowsAt_ = shadowCount;
+        shadowCount += run.shadows.size();
+    }
+    shadows.resize(shadowCount);
+    pool.ParallelFor(later.size(), 1,
+                     [&](std::size_t /*chunk*/, std::size_t begin, std::size_t end) {
+                         for (std::size_t r = begin; r < end; ++r) {
+                             later[r].CopyInto(*this);
+                         }
+                     });
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The mesh lists built in runs on several threads: the frame is the one a single walk over the
+// renderers gives, batch for batch and instance for instance.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/base/WorkerPool.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Render.h"
+#include "scenes/DemoScene.h"
+
+namespace platform {
+namespace {
+
+void ExpectSameBatches(const std::vector<MeshBatch>& actual,
+                       const std::vector<MeshBatch>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t b = 0; b < expected.size(); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(actual[b].kind, expected[b].kind);
+        EXPECT_EQ(actual[b].mesh, expected[b].mesh);
+        EXPECT_EQ(actual[b].transparent, expected[b].transparent);
+        EXPECT_EQ(actual[b].subMesh, expected[b].subMesh);
+        EXPECT_EQ(actual[b].detail, expected[b].detail);
+        ASSERT_EQ(actual[b].instances.size(), expected[b].instances.size());
+        EXPECT_EQ(std::memcmp(actual[b].instances.data(), expected[b].instances.data(),
+                              expected[b].instances.size() * sizeof(MeshInstance)),
+                  0);
+    }
+}
+
+void ExpectSameFrame(const RenderFrame& actual, const RenderFrame& expected) {
+    {
+        SCOPED_TRACE("opaque");
+        ExpectSameBatches(actual.opaque, expected.opaque);
+    }
+    {
+        SCOPED_TRACE("transparent");
+        ExpectSameBatches(actual.transparent, expected.transparent);
+    }
+    ASSERT_EQ(actual.shadows.size(), expected.shadows.size());
+    EXPECT_EQ(std::memcmp(actual.shadows.data(), expected.shadows.data(),
+                          expected.shadows.size() * sizeof(ShadowInstance)),
+              0);
+}
+
+TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    // Run-time meshes whose batches first turn up in different runs, one with see-through and
+    // opaque sub-meshes, between the soldiers' parts.
+    auto whole = std::make_shared<Mesh>(MakeProceduralMesh(MeshKind::Box));
+    auto pieces = std::make_shared<Mesh>("Pieces");
+    pieces->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    pieces->SetTriangles(0, {0, 1, 2});
+    pieces->SetTriangles(1, {0, 2, 1});
+    auto add = [&](float x, const std::shared_ptr<Mesh>& mesh, Color color, bool materials) {
+        auto& object = scene.CreateObject("Custom");
+        object.transform().SetPosition({x, 0.5f, 6.0f});
+        auto& renderer = object.Add<MeshRenderer>();
+        renderer.SetMesh(mesh);
+        renderer.color = color;
+        if (materials) {
+            renderer.materials = {{1, 0, 0, 1}, {0, 0, 1, 0.5f}};
+        }
+        return &object;
+    };
+    add(0.0f, whole, {1, 1, 1, 1}, false);
+    const DemoScene demo = BuildDemoScene(scene, 40);
+    add(1.0f, pieces, {1, 1, 1, 1}, true);
+    add(2.0f, whole, {1, 1, 1, 0.5f}, false);
+    BuildDemoScene(scene, 30);
+    add(3.0f, pieces, {0, 1, 0, 1}, true);
+    // Unlisting swaps the last renderers into the gaps: the registry is not in creation order.
+    for (std::size_t s = 0; s < demo.soldiers.size(); s += 7) {
+        demo.soldiers[s]->SetActive(false);
+    }
+    engine.Step();
+
+    WorkerPool none(0);
+    WorkerPool three(3);
+    FrameBuilder serial;
+    serial.SetWorkers(none, 1);
+    FrameBuilder parallel;
+    for (const std::size_t run :
+         {std::size_t{1}, std::size_t{300}, std::size_t{450}, std::size_t{100000}}) {
+        SCOPED_TRACE(run);
+        parallel.SetWorkers(three, run);
+        ExpectSameFrame(parallel.Build(scene, 540, 960), serial.Build(scene, 540, 960));
+    }
+}
+
+}  // namespace
+}  // namespace platform
