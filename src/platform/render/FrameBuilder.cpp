@@ -9,17 +9,12 @@
 #include "platform/base/WorkerPool.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
-#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "platform/scene/CacheLine.h"
 
 namespace platform {
 namespace {
-
-// How far ahead walks over scattered components ask for the next ones' memory.
-constexpr std::size_t kListAhead = 8;
 
 glm::mat4 PlaceMatrix(const glm::mat4& world, glm::vec3 scale, glm::vec3 translation) {
     glm::mat4 m;
@@ -39,7 +34,6 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
     frame_.height = std::max(1, height);
     frame_.time = scene.time().time;
     world_.Clear();
-    frame_.particles.clear();
     if (frame_.quads.empty()) {
         frame_.quads.emplace_back();
     }
@@ -52,11 +46,10 @@ const RenderFrame& FrameBuilder::Build(Scene& scene, int width, int height) {
                           ? registry.environments.items().front()->lighting
                           : Lighting{};
     ChooseView(registry, scene);
-    AddMeshesAndShadows(registry);
+    AddRuns(registry, scene.time().time);
     AddGround();
     AddSprites(registry);
     AddTexts(registry);
-    AddParticles(registry, scene.time().time);
     SortFarToNear();
     ui_.Build(scene, frame_.width, frame_.height, frame_.ui);
     return frame_;
@@ -91,7 +84,7 @@ void FrameBuilder::ChooseView(const RenderRegistry& registry, Scene& /*scene*/) 
     pixelsPerUnit_ = 0.5f * static_cast<float>(frame_.height) * view.projection[1][1];
 }
 
-void FrameBuilder::AddMeshesAndShadows(const RenderRegistry& registry) {
+void FrameBuilder::AddRuns(const RenderRegistry& registry, double now) {
     // Runs of at least minimumRun_ renderers, a few per thread so that a slow thread holds up
     // little; one run (no copies at all) without workers.
     constexpr std::size_t kRunsPerThread = 3;
@@ -100,7 +93,8 @@ void FrameBuilder::AddMeshesAndShadows(const RenderRegistry& registry) {
     const auto& transforms = registry.meshes.transforms();
     const auto& shadows = registry.shadows.items();
     const auto& shadowTransforms = registry.shadows.transforms();
-    const std::size_t most = std::max(renderers.size(), shadows.size());
+    const auto& effects = registry.particles.items();
+    const std::size_t most = std::max({renderers.size(), shadows.size(), effects.size()});
     const std::size_t threads = pool.workerCount() + std::size_t{1};
     const std::size_t runs =
         threads == 1 ? 1 : std::clamp<std::size_t>(most / minimumRun_, 1, threads * kRunsPerThread);
@@ -111,6 +105,7 @@ void FrameBuilder::AddMeshesAndShadows(const RenderRegistry& registry) {
     std::swap(runs_[0].opaque, frame_.opaque);
     std::swap(runs_[0].transparent, frame_.transparent);
     std::swap(runs_[0].shadows, frame_.shadows);
+    std::swap(runs_[0].particles, frame_.particles);
     const DetailView view{frame_.view.position, frame_.view.forward, pixelsPerUnit_};
     auto slice = [runs](const auto& list, std::size_t run) {
         const std::size_t size = list.size();
@@ -123,12 +118,14 @@ void FrameBuilder::AddMeshesAndShadows(const RenderRegistry& registry) {
             lists.Reset();
             lists.AddRenderers(slice(renderers, run), slice(transforms, run), view);
             lists.AddShadows(slice(shadows, run), slice(shadowTransforms, run));
+            lists.AddParticles(slice(effects, run), now);
         }
     });
     runs_[0].Append(std::span(runs_).subspan(1, runs - 1), pool);
     std::swap(runs_[0].opaque, frame_.opaque);
     std::swap(runs_[0].transparent, frame_.transparent);
     std::swap(runs_[0].shadows, frame_.shadows);
+    std::swap(runs_[0].particles, frame_.particles);
 }
 
 void FrameBuilder::AddGround() {
@@ -216,32 +213,6 @@ void FrameBuilder::AddTexts(const RenderRegistry& registry) {
             AddToAtlas({PlaceMatrix(base, {glyph.max - glyph.min, 1.0f}, {centre, 0.0f}), glyph.uv,
                         text->color},
                        depth);
-        }
-    }
-}
-
-void FrameBuilder::AddParticles(const RenderRegistry& registry, double now) {
-    // Every soldier carries an effect (its explosion), nearly always idle: ask for them ahead
-    // (both lines: the count and the burst list) so that finding each idle does not wait.
-    const auto& effects = registry.particles.items();
-    for (std::size_t e = 0; e < effects.size(); ++e) {
-        if (e + kListAhead < effects.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(effects[e + kListAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + kCacheLine);
-        }
-        ParticleEffect* effect = effects[e];
-        const int count = effect->ParticleCount();
-        for (const ParticleBurst& burst : effect->LiveBursts(now)) {
-            for (int i = 0; i < count; ++i) {
-                const ParticleSample sample = effect->Sample(burst, i, now);
-                if (sample.alpha <= 0.0f || sample.size <= 0.0f) {
-                    continue;
-                }
-                Color color = effect->color;
-                color.a *= sample.alpha;
-                frame_.particles.push_back({sample.position, sample.size, color});
-            }
         }
     }
 }

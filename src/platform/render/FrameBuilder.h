@@ -39,12 +39,11 @@ public:
 
 private:
     void ChooseView(const RenderRegistry& registry, Scene& scene);
-    // The mesh batches and the shadows, in runs of renderers on the shared workers.
-    void AddMeshesAndShadows(const RenderRegistry& registry);
+    // The mesh batches, the shadows and the particles, in runs of components on the workers.
+    void AddRuns(const RenderRegistry& registry, double now);
     void AddGround();
     void AddSprites(const RenderRegistry& registry);
     void AddTexts(const RenderRegistry& registry);
-    void AddParticles(const RenderRegistry& registry, double now);
     void SortFarToNear();
     QuadBatch& SpriteBatch(const std::string& sprite);
     // Adds to the atlas batch; `depth` orders it among the others (all glyphs of one text

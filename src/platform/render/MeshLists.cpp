@@ -5,6 +5,7 @@
 #include "platform/base/WorkerPool.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/scene/CacheLine.h"
 
@@ -30,6 +31,17 @@ void ResetBatches(std::vector<MeshBatch>& batches, int details, bool transparent
         batches[i].subMesh = -1;
         batches[i].instances.clear();
     }
+}
+
+// Resizes `list` to `size`, growing its memory with room to spare: a crowd's lists grow by a
+// few instances from one frame to the next, and growing to the exact size would move (and
+// fault in) the whole list again each time.
+template <typename List>
+void Grow(List& list, std::size_t size) {
+    if (size > list.capacity()) {
+        list.reserve(std::max(size + size / 4, 2 * list.capacity()));
+    }
+    list.resize(size);
 }
 
 std::size_t ProceduralBatches(bool transparent) {
@@ -77,6 +89,7 @@ void MeshLists::Reset() {
     opaqueIndex_.clear();
     transparentIndex_.clear();
     shadows.clear();
+    particles.clear();
 }
 
 void MeshLists::AddRenderers(std::span<MeshRenderer* const> renderers,
@@ -204,6 +217,32 @@ void MeshLists::AddShadows(std::span<BlobShadow* const> shadows,
     }
 }
 
+void MeshLists::AddParticles(std::span<ParticleEffect* const> effects, double now) {
+    // Every soldier carries an effect (its explosion), nearly always idle: ask for them ahead
+    // (both lines: the count and the burst list) so that finding each idle does not wait.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t e = 0; e < effects.size(); ++e) {
+        if (e + kAhead < effects.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(effects[e + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + kCacheLine);
+        }
+        ParticleEffect* effect = effects[e];
+        const int count = effect->ParticleCount();
+        for (const ParticleBurst& burst : effect->LiveBursts(now)) {
+            for (int i = 0; i < count; ++i) {
+                const ParticleSample sample = effect->Sample(burst, i, now);
+                if (sample.alpha <= 0.0f || sample.size <= 0.0f) {
+                    continue;
+                }
+                Color color = effect->color;
+                color.a *= sample.alpha;
+                particles.push_back({sample.position, sample.size, color});
+            }
+        }
+    }
+}
+
 void MeshLists::PlaceInto(MeshLists& first, bool transparent, std::vector<std::size_t>& sizes) {
     const std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
     std::vector<Placement>& places = transparent ? transparentPlaces_ : opaquePlaces_;
@@ -234,6 +273,8 @@ void MeshLists::CopyInto(MeshLists& first) const {
     }
     std::copy(shadows.begin(), shadows.end(),
               first.shadows.begin() + static_cast<std::ptrdiff_t>(shadowsAt_));
+    std::copy(particles.begin(), particles.end(),
+              first.particles.begin() + static_cast<std::ptrdiff_t>(particlesAt_));
 }
 
 void MeshLists::Append(std::span<MeshLists> later, WorkerPool& pool) {
@@ -253,15 +294,19 @@ void MeshLists::Append(std::span<MeshLists> later, WorkerPool& pool) {
         }
         std::vector<MeshBatch>& into = see ? transparent : opaque;
         for (std::size_t b = 0; b < into.size(); ++b) {
-            into[b].instances.resize(sizes[b]);
+            Grow(into[b].instances, sizes[b]);
         }
     }
     std::size_t shadowCount = shadows.size();
+    std::size_t particleCount = particles.size();
     for (MeshLists& run : later) {
         run.shadowsAt_ = shadowCount;
         shadowCount += run.shadows.size();
+        run.particlesAt_ = particleCount;
+        particleCount += run.particles.size();
     }
-    shadows.resize(shadowCount);
+    Grow(shadows, shadowCount);
+    Grow(particles, particleCount);
     pool.ParallelFor(later.size(), 1,
                      [&](std::size_t /*chunk*/, std::size_t begin, std::size_t end) {
                          for (std::size_t r = begin; r < end; ++r) {

@@ -1,7 +1,7 @@
 #pragma once
-// MeshLists: the mesh batches and blob shadows of one run of a scene's renderers. A frame's
-// renderers are cut into runs, each built into lists of its own (on any thread: a run reads the
-// scene and writes only its own lists), then the later runs are appended to the first in run
+// MeshLists: the mesh batches, blob shadows and particles of one run of a scene's renderers. A
+// frame's renderers are cut into runs, each built into lists of its own (on any thread: a run reads
+// the scene and writes only its own lists), then the later runs are appended to the first in run
 // order, which gives exactly the lists of one walk over every renderer.
 
 #include <cstddef>
@@ -20,6 +20,7 @@ namespace platform {
 
 class BlobShadow;
 class MeshRenderer;
+class ParticleEffect;
 class Transform;
 class WorkerPool;
 
@@ -47,6 +48,8 @@ public:
                       std::span<const Transform* const> transforms, const DetailView& view);
     void AddShadows(std::span<BlobShadow* const> shadows,
                     std::span<const Transform* const> transforms);
+    // Drops the effects' finished bursts (an effect belongs to one run) and adds the live ones.
+    void AddParticles(std::span<ParticleEffect* const> effects, double now);
 
     // Appends the runs `later` (built after this one, in their order) to these lists: a new
     // run-time mesh batch goes after the others, as one walk would have added it. The copies
@@ -56,6 +59,7 @@ public:
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;
     std::vector<ShadowInstance> shadows;
+    std::vector<ParticleInstance> particles;
 
 private:
     struct BatchKey {
@@ -94,6 +98,7 @@ private:
     std::vector<Placement> opaquePlaces_;
     std::vector<Placement> transparentPlaces_;
     std::size_t shadowsAt_ = 0;
+    std::size_t particlesAt_ = 0;
 };
 
 }  // namespace platform

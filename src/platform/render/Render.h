@@ -17,6 +17,8 @@
 //
 // platform/render/gl draws a RenderFrame with OpenGL.
 
+#include "platform/device/PointerState.h"
+#include "platform/device/ScreenInfo.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -27,10 +29,8 @@
 #include "platform/render/MeshLists.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/device/PointerState.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderComponents.h"
-#include "platform/device/ScreenInfo.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/UiDrawList.h"

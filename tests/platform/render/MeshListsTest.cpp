@@ -43,6 +43,10 @@ void ExpectSameFrame(const RenderFrame& actual, const RenderFrame& expected) {
     EXPECT_EQ(std::memcmp(actual.shadows.data(), expected.shadows.data(),
                           expected.shadows.size() * sizeof(ShadowInstance)),
               0);
+    ASSERT_EQ(actual.particles.size(), expected.particles.size());
+    EXPECT_EQ(std::memcmp(actual.particles.data(), expected.particles.data(),
+                          expected.particles.size() * sizeof(ParticleInstance)),
+              0);
 }
 
 TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
@@ -72,8 +76,12 @@ TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
     add(2.0f, whole, {1, 1, 1, 0.5f}, false);
     BuildDemoScene(scene, 30);
     add(3.0f, pieces, {0, 1, 0, 1}, true);
+    // Bursts of particles spread over the runs.
+    for (std::size_t s = 0; s < demo.soldiers.size(); s += 4) {
+        demo.soldiers[s]->Add<ParticleEffect>().Play();
+    }
     // Unlisting swaps the last renderers into the gaps: the registry is not in creation order.
-    for (std::size_t s = 0; s < demo.soldiers.size(); s += 7) {
+    for (std::size_t s = 1; s < demo.soldiers.size(); s += 7) {
         demo.soldiers[s]->SetActive(false);
     }
     engine.Step();
@@ -87,7 +95,10 @@ TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
          {std::size_t{1}, std::size_t{300}, std::size_t{450}, std::size_t{100000}}) {
         SCOPED_TRACE(run);
         parallel.SetWorkers(three, run);
-        ExpectSameFrame(parallel.Build(scene, 540, 960), serial.Build(scene, 540, 960));
+        const RenderFrame& expected = serial.Build(scene, 540, 960);
+        ASSERT_FALSE(expected.particles.empty());
+        ASSERT_FALSE(expected.shadows.empty());
+        ExpectSameFrame(parallel.Build(scene, 540, 960), expected);
     }
 }
 
