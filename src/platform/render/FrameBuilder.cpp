@@ -139,8 +139,8 @@ void FrameBuilder::AddGround() {
     glm::mat4 model = glm::translate(glm::mat4(1.0f), centre);
     model = glm::scale(model, glm::vec3(extent, 1.0f, extent));
     frame_.OpaqueShapes(MeshKind::Plane)
-        .instances.push_back(
-            PlaceShape(model, glm::vec3(1.0f), glm::vec3(0.0f), light.groundColor));
+        .instances.push_back(PlaceShape(AffineRows(glm::transpose(model)), glm::vec3(1.0f),
+                                        glm::vec3(0.0f), light.groundColor));
 }
 
 QuadBatch& FrameBuilder::SpriteBatch(const std::string& sprite) {

@@ -50,14 +50,14 @@ std::size_t ProceduralBatches(bool transparent) {
 
 }  // namespace
 
-MeshInstance PlaceShape(const glm::mat4& world, glm::vec3 scale, glm::vec3 translation,
+MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 translation,
                         const Color& color) {
     MeshInstance instance;
     for (int r = 0; r < 3; ++r) {
-        instance.rows[r] =
-            glm::vec4(world[0][r] * scale.x, world[1][r] * scale.y, world[2][r] * scale.z,
-                      world[0][r] * translation.x + world[1][r] * translation.y +
-                          world[2][r] * translation.z + world[3][r]);
+        const glm::vec4& row = world[r];
+        instance.rows[r] = row * glm::vec4(scale, 1.0f);
+        instance.rows[r].w =
+            row.x * translation.x + row.y * translation.y + row.z * translation.z + row.w;
     }
     instance.color = color;
     return instance;
@@ -121,10 +121,10 @@ void MeshLists::AddRenderers(std::span<MeshRenderer* const> renderers,
         if (kind >= kProceduralKinds) {
             continue;
         }
-        AddShape(
-            renderer.mesh, transparent,
-            PlaceShape(world_.Of(*transforms[i]), renderer.size, renderer.offset, renderer.color),
-            view);
+        AddShape(renderer.mesh, transparent,
+                 PlaceShape(world_.RowsOf(*transforms[i]), renderer.size, renderer.offset,
+                            renderer.color),
+                 view);
     }
 }
 
@@ -159,13 +159,13 @@ void MeshLists::AddCustom(const MeshRenderer& renderer, const Transform& transfo
     }
     std::vector<MeshBatch>& batches = transparent ? this->transparent : opaque;
     batches[BatchOf(mesh, -1, transparent)].instances.push_back(
-        PlaceShape(world_.Of(transform), renderer.size, renderer.offset, renderer.color));
+        PlaceShape(world_.RowsOf(transform), renderer.size, renderer.offset, renderer.color));
 }
 
 void MeshLists::AddMaterials(const MeshRenderer& renderer, const Transform& transform,
                              const DetailView& view) {
     const MeshInstance placed =
-        PlaceShape(world_.Of(transform), renderer.size, renderer.offset, renderer.color);
+        PlaceShape(world_.RowsOf(transform), renderer.size, renderer.offset, renderer.color);
     auto withColor = [&](const Color& color) {
         MeshInstance instance = placed;
         instance.color = color;
@@ -205,15 +205,16 @@ void MeshLists::AddShadows(std::span<BlobShadow* const> shadows,
             __builtin_prefetch(transforms[i + kAhead]);
         }
         const BlobShadow* shadow = shadows[i];
-        const glm::mat4& world = world_.Of(*transforms[i]);
-        const float scale =
-            std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
+        const AffineRows& world = world_.RowsOf(*transforms[i]);
+        // The lengths of the x and z axes (columns of the pose).
+        const float scale = std::max(glm::length(glm::vec3(world[0].x, world[1].x, world[2].x)),
+                                     glm::length(glm::vec3(world[0].z, world[1].z, world[2].z)));
         const float radius = shadow->radius * scale;
         const float opacity = std::clamp(shadow->opacity, 0.0f, 1.0f);
         if (radius <= 0.0f || opacity <= 0.0f) {
             continue;
         }
-        this->shadows.push_back({{world[3].x, shadow->height, world[3].z}, radius, opacity});
+        this->shadows.push_back({{world[0].w, shadow->height, world[2].w}, radius, opacity});
     }
 }
 

@@ -33,7 +33,7 @@ struct DetailView {
 
 // A shape scaled by `scale` and moved by `translation`, placed by `world`: the top rows of
 // world * shape.
-MeshInstance PlaceShape(const glm::mat4& world, glm::vec3 scale, glm::vec3 translation,
+MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 translation,
                         const Color& color);
 
 // The level of detail an opaque shape is drawn at, by its size on screen.

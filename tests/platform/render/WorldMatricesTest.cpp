@@ -18,6 +18,24 @@ void ExpectNear(const glm::mat4& actual, const glm::mat4& expected) {
     }
 }
 
+// A world matrix the plain way: the parent's 4x4 matrix times the transform's own.
+glm::mat4 ProductOfLocals(const Transform& t) {
+    const glm::mat4 local = LocalMatrixOf(t);
+    if (t.parent() == nullptr) {
+        return local;
+    }
+    const glm::mat4 parent = ProductOfLocals(*t.parent());
+    glm::mat4 m;
+    for (int c = 0; c < 4; ++c) {
+        const glm::vec4& b = local[c];
+        m[c] = glm::vec4(
+            glm::vec3(parent[0]) * b.x + glm::vec3(parent[1]) * b.y + glm::vec3(parent[2]) * b.z,
+            c == 3 ? 1.0f : 0.0f);
+    }
+    m[3] += glm::vec4(glm::vec3(parent[3]), 0.0f);
+    return m;
+}
+
 TEST(WorldMatrices, AnyOrderGivesEachTransformsOwnMatrix) {
     // Two trees: root > a > (a1 > a11, a2), root > b; and a lone object.
     Engine engine;
@@ -47,6 +65,14 @@ TEST(WorldMatrices, AnyOrderGivesEachTransformsOwnMatrix) {
     for (Transform* t : order) {
         SCOPED_TRACE(t->object().name());
         ExpectNear(world.Of(*t), t->localToWorld());
+        // Composed by rows, bit for bit the 4x4 product of the local matrices.
+        const glm::mat4 product = ProductOfLocals(*t);
+        EXPECT_EQ(world.Of(*t), product);
+        const AffineRows& rows = world.RowsOf(*t);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(rows[r],
+                      glm::vec4(product[0][r], product[1][r], product[2][r], product[3][r]));
+        }
     }
     // A new frame after the poses moved.
     a->SetLocalPosition({3, 0, 0});
