@@ -4,6 +4,7 @@
 
 #include "platform/base/WorkerPool.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Lanes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ProceduralMesh.h"
@@ -53,11 +54,12 @@ std::size_t ProceduralBatches(bool transparent) {
 MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 translation,
                         const Color& color) {
     MeshInstance instance;
+    const Lanes stretch{scale.x, scale.y, scale.z, 1.0f};
     for (int r = 0; r < 3; ++r) {
         const glm::vec4& row = world[r];
-        instance.rows[r] = row * glm::vec4(scale, 1.0f);
-        instance.rows[r].w =
-            row.x * translation.x + row.y * translation.y + row.z * translation.z + row.w;
+        Lanes placed = ToLanes(row) * stretch;
+        placed[3] = row.x * translation.x + row.y * translation.y + row.z * translation.z + row.w;
+        instance.rows[r] = ToVec4(placed);
     }
     instance.color = color;
     return instance;
@@ -66,10 +68,12 @@ MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 tran
 int DetailOf(const MeshInstance& instance, const DetailView& view) {
     // The shape's longest axis (every shape fits the unit cube, so an axis of the model
     // matrix is the shape's extent along it) against its depth, both squared.
-    const glm::vec3 x(instance.rows[0].x, instance.rows[1].x, instance.rows[2].x);
-    const glm::vec3 y(instance.rows[0].y, instance.rows[1].y, instance.rows[2].y);
-    const glm::vec3 z(instance.rows[0].z, instance.rows[1].z, instance.rows[2].z);
-    const float extent2 = std::max(std::max(glm::dot(x, x), glm::dot(y, y)), glm::dot(z, z));
+    // Lane k of the rows' squares summed is the squared length of axis k.
+    const Lanes r0 = ToLanes(instance.rows[0]);
+    const Lanes r1 = ToLanes(instance.rows[1]);
+    const Lanes r2 = ToLanes(instance.rows[2]);
+    const Lanes axes2 = r0 * r0 + r1 * r1 + r2 * r2;
+    const float extent2 = std::max(std::max(axes2[0], axes2[1]), axes2[2]);
     const float depth = glm::dot(instance.Position() - view.position, view.forward);
     if (depth <= 0.0f) {
         return 0;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/render/Lanes.h"
+
 namespace platform {
 
 glm::mat4 LocalMatrixOf(const Transform& transform) {
@@ -33,11 +35,15 @@ AffineRows LocalRowsOf(const Transform& transform) {
 // r, plus the parent's translation in the last column. The same products and sums, in the same
 // order, as the column by column product of the two 4x4 matrices.
 AffineRows Compose(const AffineRows& parent, const AffineRows& local) {
+    const Lanes l0 = ToLanes(local[0]);
+    const Lanes l1 = ToLanes(local[1]);
+    const Lanes l2 = ToLanes(local[2]);
     AffineRows m;
     for (int r = 0; r < 3; ++r) {
         const glm::vec4& a = parent[r];
-        m[r] = a.x * local[0] + a.y * local[1] + a.z * local[2];
-        m[r].w += a.w;
+        Lanes row = a.x * l0 + a.y * l1 + a.z * l2;
+        row[3] += a.w;
+        m[r] = ToVec4(row);
     }
     return m;
 }

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "PlainPoses.h"
 #include "platform/base/WorkerPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Render.h"
+#include "platform/render/RenderRegistry.h"
 #include "scenes/DemoScene.h"
 
 namespace platform {
@@ -100,6 +102,76 @@ TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
         ASSERT_FALSE(expected.shadows.empty());
         ExpectSameFrame(parallel.Build(scene, 540, 960), expected);
     }
+}
+
+// The opaque shape batches of a frame built the plain way: each renderer's 4x4 world matrix,
+// times its shape's scale and offset, its level of detail from the model matrix's columns.
+std::vector<MeshBatch> PlainShapeBatches(Scene& scene, const RenderFrame& frame) {
+    std::vector<MeshBatch> batches(static_cast<std::size_t>(MeshKind::Custom) * kShapeDetails);
+    const FrameView& view = frame.view;
+    const float pixelsPerUnit = 0.5f * static_cast<float>(frame.height) * view.projection[1][1];
+    for (const MeshRenderer* renderer : scene.System<RenderRegistry>().meshes.items()) {
+        if (renderer->mesh == MeshKind::Custom || !renderer->materials.empty() ||
+            renderer->color.a < 0.999f) {
+            continue;
+        }
+        const glm::mat4 world = ProductOfLocals(renderer->transform());
+        glm::mat4 model = world;
+        model[0] = world[0] * renderer->size.x;
+        model[1] = world[1] * renderer->size.y;
+        model[2] = world[2] * renderer->size.z;
+        model[3] = world[0] * renderer->offset.x + world[1] * renderer->offset.y +
+                   world[2] * renderer->offset.z + world[3];
+        MeshInstance instance;
+        instance.rows = glm::mat3x4(glm::transpose(model));
+        instance.color = renderer->color;
+        int detail = 0;
+        const float depth = glm::dot(glm::vec3(model[3]) - view.position, view.forward);
+        if (HasCoarserDetails(renderer->mesh) && depth > 0.0f) {
+            const float extent2 = std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))});
+            const float pixels2 = extent2 * pixelsPerUnit * pixelsPerUnit;
+            detail = pixels2 >= 24.0f * 24.0f * depth * depth ? 0
+                     : pixels2 >= 8.0f * 8.0f * depth * depth ? 1
+                                                              : 2;
+        }
+        batches[static_cast<std::size_t>(detail) * static_cast<std::size_t>(MeshKind::Custom) +
+                static_cast<std::size_t>(renderer->mesh)]
+            .instances.push_back(instance);
+    }
+    return batches;
+}
+
+TEST(MeshLists, ShapesArePlacedAsThePlainProductOfTheirMatricesToTheBit) {
+    Engine engine;
+    const DemoScene demo = BuildDemoScene(engine.scene(), 60);
+    // A turned and scaled squad of turned soldiers: every part's pose is a product of turns.
+    demo.squad->transform().SetLocalEuler({3.0f, 33.0f, -2.0f});
+    demo.squad->transform().SetLocalScale(glm::vec3(1.3f));
+    demo.squad->transform().SetLocalPosition({0.3f, 0.1f, 0.7f});
+    for (std::size_t s = 0; s < demo.soldiers.size(); ++s) {
+        demo.soldiers[s]->transform().SetLocalEuler(
+            {4.0f + static_cast<float>(s), 11.0f * static_cast<float>(s), -3.0f});
+    }
+    engine.Step();
+    FrameBuilder builder;
+    const RenderFrame& frame = builder.Build(engine.scene(), 540, 960);
+    const std::vector<MeshBatch> plain = PlainShapeBatches(engine.scene(), frame);
+    int coarser = 0;
+    for (std::size_t b = 0; b < plain.size(); ++b) {
+        SCOPED_TRACE(b);
+        auto instances = frame.opaque[b].instances;
+        if (frame.opaque[b].kind == MeshKind::Plane && !instances.empty()) {
+            instances.erase(instances.end() - 1);  // the ground
+        }
+        ASSERT_EQ(instances.size(), plain[b].instances.size());
+        EXPECT_EQ(std::memcmp(instances.data(), plain[b].instances.data(),
+                              instances.size() * sizeof(MeshInstance)),
+                  0);
+        coarser += frame.opaque[b].detail > 0 && !instances.empty() ? 1 : 0;
+    }
+    EXPECT_GT(coarser, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "PlainPoses.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/WorldMatrices.h"
 
@@ -16,24 +17,6 @@ void ExpectNear(const glm::mat4& actual, const glm::mat4& expected) {
             EXPECT_NEAR(actual[c][r], expected[c][r], 1e-4f) << "column " << c << " row " << r;
         }
     }
-}
-
-// A world matrix the plain way: the parent's 4x4 matrix times the transform's own.
-glm::mat4 ProductOfLocals(const Transform& t) {
-    const glm::mat4 local = LocalMatrixOf(t);
-    if (t.parent() == nullptr) {
-        return local;
-    }
-    const glm::mat4 parent = ProductOfLocals(*t.parent());
-    glm::mat4 m;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& b = local[c];
-        m[c] = glm::vec4(
-            glm::vec3(parent[0]) * b.x + glm::vec3(parent[1]) * b.y + glm::vec3(parent[2]) * b.z,
-            c == 3 ? 1.0f : 0.0f);
-    }
-    m[3] += glm::vec4(glm::vec3(parent[3]), 0.0f);
-    return m;
 }
 
 TEST(WorldMatrices, AnyOrderGivesEachTransformsOwnMatrix) {
