@@ -4,7 +4,9 @@
 // and built-in sprites into the glyph atlas's batch, so the number of draw calls depends on
 // how many kinds of things are on screen, not on how many there are. Round shapes that are
 // small on screen go into batches of coarser versions of their shape. Buffers are reused from
-// frame to frame.
+// frame to frame. The mesh batches, shadows and particles of a big scene are built in runs of
+// components on the worker threads (MeshLists) and joined in order: the frame is the same
+// whatever the threads.
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,9 @@
 #pragma once
-// MeshLists: the mesh batches, blob shadows and particles of one run of a scene's renderers. A
-// frame's renderers are cut into runs, each built into lists of its own (on any thread: a run reads
-// the scene and writes only its own lists), then the later runs are appended to the first in run
-// order, which gives exactly the lists of one walk over every renderer.
+// MeshLists: the mesh batches, blob shadows and particles of one run of a scene's renderers.
+// A frame's renderers are cut into runs, each built into lists of its own (on any thread: a run
+// reads the scene and writes only its own lists and its own effects' burst lists), then the
+// later runs are appended to the first in run order, which gives exactly the lists of one walk
+// over every renderer.
 
 #include <cstddef>
 #include <functional>
