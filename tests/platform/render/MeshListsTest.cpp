@@ -15,6 +15,14 @@
 namespace platform {
 namespace {
 
+// The same elements, byte for byte.
+template <typename List>
+bool SameBytes(const List& actual, const List& expected) {
+    return actual.size() == expected.size() &&
+           (expected.empty() || std::memcmp(actual.data(), expected.data(),
+                                            expected.size() * sizeof(expected[0])) == 0);
+}
+
 void ExpectSameBatches(const std::vector<MeshBatch>& actual,
                        const std::vector<MeshBatch>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
@@ -26,9 +34,7 @@ void ExpectSameBatches(const std::vector<MeshBatch>& actual,
         EXPECT_EQ(actual[b].subMesh, expected[b].subMesh);
         EXPECT_EQ(actual[b].detail, expected[b].detail);
         ASSERT_EQ(actual[b].instances.size(), expected[b].instances.size());
-        EXPECT_EQ(std::memcmp(actual[b].instances.data(), expected[b].instances.data(),
-                              expected[b].instances.size() * sizeof(MeshInstance)),
-                  0);
+        EXPECT_TRUE(SameBytes(actual[b].instances, expected[b].instances));
     }
 }
 
@@ -42,13 +48,9 @@ void ExpectSameFrame(const RenderFrame& actual, const RenderFrame& expected) {
         ExpectSameBatches(actual.transparent, expected.transparent);
     }
     ASSERT_EQ(actual.shadows.size(), expected.shadows.size());
-    EXPECT_EQ(std::memcmp(actual.shadows.data(), expected.shadows.data(),
-                          expected.shadows.size() * sizeof(ShadowInstance)),
-              0);
+    EXPECT_TRUE(SameBytes(actual.shadows, expected.shadows));
     ASSERT_EQ(actual.particles.size(), expected.particles.size());
-    EXPECT_EQ(std::memcmp(actual.particles.data(), expected.particles.data(),
-                          expected.particles.size() * sizeof(ParticleInstance)),
-              0);
+    EXPECT_TRUE(SameBytes(actual.particles, expected.particles));
 }
 
 TEST(MeshLists, RunsOnSeveralThreadsGiveTheFrameOfOneWalk) {
@@ -166,9 +168,7 @@ TEST(MeshLists, ShapesArePlacedAsThePlainProductOfTheirMatricesToTheBit) {
             instances.erase(instances.end() - 1);  // the ground
         }
         ASSERT_EQ(instances.size(), plain[b].instances.size());
-        EXPECT_EQ(std::memcmp(instances.data(), plain[b].instances.data(),
-                              instances.size() * sizeof(MeshInstance)),
-                  0);
+        EXPECT_TRUE(SameBytes(instances, plain[b].instances));
         coarser += frame.opaque[b].detail > 0 && !instances.empty() ? 1 : 0;
     }
     EXPECT_GT(coarser, 0);
