@@ -4,13 +4,16 @@
 // and built-in sprites into the glyph atlas's batch, so the number of draw calls depends on
 // how many kinds of things are on screen, not on how many there are. Round shapes that are
 // small on screen go into batches of coarser versions of their shape. Buffers are reused from
-// frame to frame.
+// frame to frame. The mesh batches, shadows and particles of a big scene are built in runs of
+// components on the worker threads (MeshLists) and joined in order: the frame is the same
+// whatever the threads.
 
-#include <map>
-#include <unordered_map>
-#include <utility>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/MeshLists.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldMatrices.h"
@@ -18,7 +21,7 @@
 
 namespace platform {
 
-class MeshRenderer;
+class WorkerPool;
 
 class FrameBuilder {
 public:
@@ -29,21 +32,20 @@ public:
     const RenderFrame& Build(Scene& scene, int width, int height);
     const RenderFrame& frame() const { return frame_; }
 
+    // The threads that share building the mesh lists (by default the process's) and the fewest
+    // renderers one run of them holds. The frame is the same whatever both are.
+    void SetWorkers(WorkerPool& pool, std::size_t minimumRun) {
+        pool_ = &pool;
+        minimumRun_ = std::max<std::size_t>(minimumRun, 1);
+    }
+
 private:
     void ChooseView(const RenderRegistry& registry, Scene& scene);
-    void AddMeshes(const RenderRegistry& registry);
-    // A renderer with materials: each sub-mesh in its own colour.
-    void AddMaterials(const MeshRenderer& renderer, const Transform& transform);
-    void AddCustom(const MeshRenderer& renderer, const Transform& transform, bool transparent);
-    // A procedural shape's instance into its list: by detail when opaque.
-    void AddShape(MeshKind kind, bool transparent, const MeshInstance& instance);
-    // The level of detail an opaque shape is drawn at, by its size on screen.
-    int Detail(const MeshInstance& instance) const;
+    // The mesh batches, the shadows and the particles, in runs of components on the workers.
+    void AddRuns(const RenderRegistry& registry, double now);
     void AddGround();
-    void AddShadows(const RenderRegistry& registry);
     void AddSprites(const RenderRegistry& registry);
     void AddTexts(const RenderRegistry& registry);
-    void AddParticles(const RenderRegistry& registry, double now);
     void SortFarToNear();
     QuadBatch& SpriteBatch(const std::string& sprite);
     // Adds to the atlas batch; `depth` orders it among the others (all glyphs of one text
@@ -55,10 +57,10 @@ private:
     RenderFrame frame_;
     WorldMatrices world_;
     float pixelsPerUnit_ = 1.0f;  // screen pixels of one unit at depth one
-    std::unordered_map<const Mesh*, std::size_t> customOpaque_;
-    std::unordered_map<const Mesh*, std::size_t> customTransparent_;
-    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshOpaque_;
-    std::map<std::pair<const Mesh*, int>, std::size_t> subMeshTransparent_;
+    WorkerPool* pool_ = nullptr;  // nullptr: SharedWorkers()
+    std::size_t minimumRun_ = 2048;
+    // One per run; the first run's lists become the frame's.
+    std::vector<MeshLists> runs_;
     std::vector<float> atlasDepths_;
     std::vector<std::pair<float, QuadInstance>> sortScratch_;
     UiDrawList ui_;

@@ -10,8 +10,10 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/render/DefaultInitAllocator.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshKind.h"
@@ -21,14 +23,18 @@ namespace platform {
 
 // One drawn shape: its model matrix as the matrix's top three rows (the fourth is always
 // 0 0 0 1), so that an instance with its colour is 64 bytes, one cache line, both here and in
-// the GPU's instance buffer.
+// the GPU's instance buffer. A default-made instance is unset (lists of them grow without
+// writing what is filled in next).
 struct MeshInstance {
-    glm::mat3x4 rows{1.0f};  // rows[r] is row r of the model matrix
-    Color color{1.0f};
+    glm::mat3x4 rows;  // rows[r] is row r of the model matrix
+    Color color;
 
     glm::mat4 Model() const { return glm::mat4(glm::transpose(rows)); }
     glm::vec3 Position() const { return {rows[0].w, rows[1].w, rows[2].w}; }
 };
+
+static_assert(std::is_trivially_default_constructible_v<MeshInstance>);
+using InstanceList = std::vector<MeshInstance, DefaultInitAllocator<MeshInstance>>;
 
 // Every renderer of one shape (a procedural kind at one level of detail, or one run-time mesh
 // or one of its sub-meshes) with one blending.
@@ -38,7 +44,7 @@ struct MeshBatch {
     bool transparent = false;
     int subMesh = -1;  // kind Custom: the one sub-mesh drawn, or -1 for all of them
     int detail = 0;    // procedural kinds: the level of detail (ProceduralMesh) drawn
-    std::vector<MeshInstance> instances;
+    InstanceList instances;
 };
 
 // A unit quad (corners at +-0.5 in its local xy plane) showing part of a texture.

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/render/Lanes.h"
+
 namespace platform {
 
 glm::mat4 LocalMatrixOf(const Transform& transform) {
@@ -17,45 +19,79 @@ glm::mat4 LocalMatrixOf(const Transform& transform) {
 
 namespace {
 
-// parent * local for matrices whose last row is 0 0 0 1 (every pose is one): about half the
-// work of a general 4x4 product, which counts where there is no SIMD (the browser).
-glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& local) {
-    const glm::vec3 a0(parent[0]), a1(parent[1]), a2(parent[2]), a3(parent[3]);
-    glm::mat4 m;
-    for (int c = 0; c < 4; ++c) {
-        const glm::vec4& b = local[c];
-        m[c] = glm::vec4(a0 * b.x + a1 * b.y + a2 * b.z, c == 3 ? 1.0f : 0.0f);
+// LocalMatrixOf's top three rows.
+AffineRows LocalRowsOf(const Transform& transform) {
+    const glm::mat3 r = glm::mat3_cast(transform.localRotation());
+    const glm::vec3 s = transform.localScale();
+    const glm::vec3 p = transform.localPosition();
+    AffineRows rows;
+    for (int k = 0; k < 3; ++k) {
+        rows[k] = glm::vec4(r[0][k] * s.x, r[1][k] * s.y, r[2][k] * s.z, p[k]);
     }
-    m[3] += glm::vec4(a3, 0.0f);
+    return rows;
+}
+
+// parent * local, by rows: row r of the product is the local rows weighed by the parent's row
+// r, plus the parent's translation in the last column. The same products and sums, in the same
+// order, as the column by column product of the two 4x4 matrices.
+AffineRows Compose(const AffineRows& parent, const AffineRows& local) {
+    const Lanes l0 = ToLanes(local[0]);
+    const Lanes l1 = ToLanes(local[1]);
+    const Lanes l2 = ToLanes(local[2]);
+    AffineRows m;
+    for (int r = 0; r < 3; ++r) {
+        const glm::vec4& a = parent[r];
+        Lanes row = a.x * l0 + a.y * l1 + a.z * l2;
+        row[3] += a.w;
+        m[r] = ToVec4(row);
+    }
     return m;
 }
 
 }  // namespace
 
-const glm::mat4& WorldMatrices::Of(const Transform& transform) {
+const AffineRows& WorldMatrices::RowsOf(const Transform& transform) {
     // The chain is always a whole path from a root, so the first ancestor found in it has its
     // own ancestors before it: climb only until then (for a sibling of the last transform
-    // asked for, one step), instead of to the root.
+    // asked for, one step), instead of to the root. A transform in the chain has its parent
+    // just before it, so each step looks for the parent and then checks the slot after it.
     path_.clear();
     std::size_t keep = 0;
-    for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
-        std::size_t found = chain_.size();
-        while (found > 0 && chain_[found - 1].transform != t) {
+    for (const Transform* t = &transform;;) {
+        const Transform* parent = t->parent();
+        if (parent == nullptr) {
+            if (!transforms_.empty() && transforms_[0] == t) {
+                keep = 1;
+            } else {
+                path_.push_back(t);
+            }
+            break;
+        }
+        std::size_t found = transforms_.size();
+        while (found > 0 && transforms_[found - 1] != parent) {
             --found;
         }
         if (found > 0) {
             keep = found;
+            if (keep < transforms_.size() && transforms_[keep] == t) {
+                ++keep;
+            } else {
+                path_.push_back(t);
+            }
             break;
         }
         path_.push_back(t);
+        t = parent;
     }
-    chain_.resize(keep);
+    transforms_.resize(keep);
+    worlds_.resize(keep);
     for (std::size_t i = path_.size(); i-- > 0;) {
         const Transform* t = path_[i];
-        const glm::mat4 local = LocalMatrixOf(*t);
-        chain_.push_back({t, chain_.empty() ? local : ComposeAffine(chain_.back().world, local)});
+        const AffineRows local = LocalRowsOf(*t);
+        worlds_.push_back(worlds_.empty() ? local : Compose(worlds_.back(), local));
+        transforms_.push_back(t);
     }
-    return chain_.back().world;
+    return worlds_.back();
 }
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 // WorldMatrices: local-to-world matrices of transforms for one frame. It keeps the chain of
 // the last transform asked for (root first), so consecutive renderers that share ancestors,
 // such as the bones of one soldier below the squad, compose each shared parent once.
+//
+// Poses are kept as the top three rows of their matrices (the fourth is always 0 0 0 1): a
+// row is one four-wide multiply-add per factor, and a drawn instance is made of rows too.
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -10,22 +13,30 @@
 
 namespace platform {
 
+// The top three rows of an affine matrix: rows[r] is row r (the fourth row is 0 0 0 1).
+using AffineRows = glm::mat3x4;
+
 // A transform's own matrix: translation, rotation, then scale.
 glm::mat4 LocalMatrixOf(const Transform& transform);
 
 class WorldMatrices {
 public:
     // Forget the last frame's poses (keeps the memory).
-    void Clear() { chain_.clear(); }
+    void Clear() {
+        transforms_.clear();
+        worlds_.clear();
+    }
     // Valid until the next call.
-    const glm::mat4& Of(const Transform& transform);
+    const AffineRows& RowsOf(const Transform& transform);
+    glm::mat4 Of(const Transform& transform) {
+        return glm::mat4(glm::transpose(RowsOf(transform)));
+    }
 
 private:
-    struct Link {
-        const Transform* transform;
-        glm::mat4 world;
-    };
-    std::vector<Link> chain_;             // root first
+    // The chain, root first: transforms_[i] and its world pose worlds_[i] (apart, so that
+    // looking for a transform reads a few pointers in one line).
+    std::vector<const Transform*> transforms_;
+    std::vector<AffineRows> worlds_;
     std::vector<const Transform*> path_;  // scratch: the asked-for transform first
 };
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "PlainPoses.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/WorldMatrices.h"
 
@@ -47,6 +48,14 @@ TEST(WorldMatrices, AnyOrderGivesEachTransformsOwnMatrix) {
     for (Transform* t : order) {
         SCOPED_TRACE(t->object().name());
         ExpectNear(world.Of(*t), t->localToWorld());
+        // Composed by rows, bit for bit the 4x4 product of the local matrices.
+        const glm::mat4 product = ProductOfLocals(*t);
+        EXPECT_EQ(world.Of(*t), product);
+        const AffineRows& rows = world.RowsOf(*t);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(rows[r],
+                      glm::vec4(product[0][r], product[1][r], product[2][r], product[3][r]));
+        }
     }
     // A new frame after the poses moved.
     a->SetLocalPosition({3, 0, 0});

@@ -91,15 +91,15 @@ struct GlRenderer::State {
     }
 
     // Where a list starts in the instance buffer (bytes), kept 16-byte aligned.
-    template <typename T>
-    std::size_t Reserve(const std::vector<T>& data) {
+    template <typename T, typename A>
+    std::size_t Reserve(const std::vector<T, A>& data) {
         const std::size_t at = frameBytes;
         frameBytes += (data.size() * sizeof(T) + 15) & ~std::size_t{15};
         return at;
     }
 
-    template <typename T>
-    void Fill(std::size_t at, const std::vector<T>& data) {
+    template <typename T, typename A>
+    void Fill(std::size_t at, const std::vector<T, A>& data) {
         if (!data.empty()) {
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
                             static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data());
