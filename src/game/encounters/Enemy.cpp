@@ -6,8 +6,8 @@
 #include "game/squad/Nearest.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/engine/Trace.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 
 namespace game {
@@ -160,6 +160,9 @@ void Enemy::Explode() {
     local.y = kDeadHeight;
     transform().SetLocalPosition(local);
     SetAnimatorState(kDead);
+    if (Squad* instance = Squad::Instance()) {
+        instance->OnEnemiesChanged();  // soldiers still to search this frame pass over it
+    }
     StartRoutine(DelayedDestroy());
     if (GameManager* manager = GameManager::Instance()) {
         manager->CheckWin();

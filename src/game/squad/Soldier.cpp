@@ -100,16 +100,24 @@ void Soldier::OnUpdate() {
 void Soldier::PickTarget() {
     Squad* squad = Squad::Instance();
     if (squad != nullptr) {
+        // The squad searches for all its living soldiers at once; a soldier it does not cover
+        // searches by itself, with the same answer.
+        std::int32_t pick = squad->TargetOf(*this);
         const auto& sightings = squad->EnemySightings();
         platform::Transform& self = transform();
-        if (const auto pick = NearestIndex(sightings.packed, self.position())) {
+        if (pick == Squad::kUnknownTarget) {
+            const auto found = NearestIndex(sightings.packed, self.position());
+            pick = found ? static_cast<std::int32_t>(*found) : NearestForEach::kNone;
+        }
+        if (pick >= 0) {
+            const auto at = static_cast<std::size_t>(pick);
             platform::Transform& lookAt = lookAtPoint_.Require(LookAtPoint);
             if (lookAt.parent() == &self && self.parent() == &squad->transform()) {
                 // The squad has the enemy in its own space already: one step is left, and the
                 // result is SetPosition's to the bit.
-                lookAt.SetLocalPosition(self.ParentToLocal(squad->EnemyPlacesInSquad()[*pick]));
+                lookAt.SetLocalPosition(self.ParentToLocal(squad->EnemyPlacesInSquad()[at]));
             } else {
-                lookAt.SetPosition(sightings.positions[*pick]);
+                lookAt.SetPosition(sightings.positions[at]);
             }
             gun_.Require(Gun).isShooting = true;
             return;

@@ -345,6 +345,7 @@ void Squad::RefreshLiving() const {
     });
     livingChildListVersion_ = squad.childListVersion();
     livingStale_ = false;
+    ++livingVersion_;
     soldierPositionsStale_ = true;
 }
 
@@ -360,18 +361,69 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
         constexpr std::size_t kAhead = 16;
         auto& positions = soldierSightings_.positions;
         positions.resize(livingTransforms_.size());
+        soldierStamps_.resize(livingTransforms_.size());
         for (std::size_t i = 0; i < livingTransforms_.size(); ++i) {
             if (i + kAhead < livingTransforms_.size()) {
                 __builtin_prefetch(livingTransforms_[i + kAhead]);
             }
-            positions[i] = squad.ToWorld(livingTransforms_[i]->localPosition());
+            const platform::Transform& soldier = *livingTransforms_[i];
+            positions[i] = squad.ToWorld(soldier.localPosition());
+            soldierStamps_[i] = soldier.changeStamp();
         }
         soldierSightings_.packed.Assign(positions);
         soldierPositionsFrame_ = frame;
         soldierPositionsPoseStamp_ = poseStamp;
         soldierPositionsStale_ = false;
+        ++soldierPositionsVersion_;
     }
     return soldierSightings_;
+}
+
+std::optional<std::size_t> Squad::LivingIndexOf(const Soldier& soldier) {
+    // Soldiers update in the order they were made, which is their order among the squad's
+    // children: each one asking is most often the one after the last, or the same one when a
+    // death in between shortened the list.
+    const auto& living = soldierSightings_.targets;
+    std::size_t at = askCursor_;
+    if (at >= living.size() || living[at] != &soldier) {
+        if (at >= 1 && at - 1 < living.size() && living[at - 1] == &soldier) {
+            --at;
+        } else {
+            if (livingIndexVersion_ != livingVersion_) {
+                livingIndex_.clear();
+                for (std::size_t i = 0; i < living.size(); ++i) {
+                    livingIndex_.emplace(living[i], i);
+                }
+                livingIndexVersion_ = livingVersion_;
+            }
+            const auto entry = livingIndex_.find(&soldier);
+            if (entry == livingIndex_.end()) {
+                return std::nullopt;
+            }
+            at = entry->second;
+        }
+    }
+    askCursor_ = at + 1;
+    return at;
+}
+
+std::int32_t Squad::TargetOf(const Soldier& soldier) {
+    const auto& enemies = EnemySightings();
+    const auto& soldiers = SoldierSightings();
+    const std::optional<std::size_t> found = LivingIndexOf(soldier);
+    // Its position was taken as its own would be (the squad's pose applied to its local
+    // position), unless it has moved since.
+    if (!found || soldierStamps_[*found] != soldier.transform().changeStamp()) {
+        return kUnknownTarget;
+    }
+    const std::size_t at = *found;
+    if (picksEnemyVersion_ != enemySightingsVersion_ ||
+        picksSoldierVersion_ != soldierPositionsVersion_) {
+        nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_);
+        picksEnemyVersion_ = enemySightingsVersion_;
+        picksSoldierVersion_ = soldierPositionsVersion_;
+    }
+    return soldierPicks_[at];
 }
 
 void Squad::FinalRun() {
