@@ -9,10 +9,16 @@ namespace game {
 namespace {
 
 using nearest_detail::Floats;
+using nearest_detail::Ints;
 using nearest_detail::Load;
 
+Floats Splat(float v) {
+    return Floats{v, v, v, v};
+}
+
+// Infinities and not-numbers times 0 are not numbers; every finite value gives 0.
 bool Finite(glm::vec3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return p.x * 0.0f + p.y * 0.0f + p.z * 0.0f == 0.0f;
 }
 
 bool AllFinite(const PackedPositions& positions) {
@@ -46,21 +52,114 @@ void Store(float* to, Floats v) {
 }  // namespace
 
 void NearestForEach::Search(const PackedPositions& targets, std::span<const glm::vec3> from,
-                            std::vector<std::int32_t>& picks) {
+                            std::vector<std::int32_t>& picks, std::uint64_t layout) {
     picks.resize(from.size());
     if (targets.size() == 0) {
         std::fill(picks.begin(), picks.end(), kNone);
         return;
     }
-    const bool boundable = AllFinite(targets);
-    for (std::size_t first = 0; first < from.size(); first += kGroup) {
-        const auto group = from.subspan(first, std::min(kGroup, from.size() - first));
-        if (boundable) {
-            SearchGroup(targets, group, picks.data() + first);
+    if (!AllFinite(targets)) {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            picks[i] = static_cast<std::int32_t>(*NearestIndex(targets, from[i]));
+        }
+        return;
+    }
+    if (layout == 0 || layout != groupedLayout_ || from.size() != groupedCount_ ||
+        searchesSinceGrouping_ >= kRegroupAfter) {
+        Group(from);
+        groupedLayout_ = layout;
+        groupedCount_ = from.size();
+        searchesSinceGrouping_ = 0;
+    }
+    ++searchesSinceGrouping_;
+    for (const std::uint32_t i : alone_) {
+        picks[i] = static_cast<std::int32_t>(*NearestIndex(targets, from[i]));
+    }
+    sorted_.resize(order_.size());
+    groupPicks_.resize(order_.size());
+    for (std::size_t g = 0; g + 1 < groupStarts_.size(); ++g) {
+        const std::size_t first = groupStarts_[g];
+        const std::size_t last = groupStarts_[g + 1];
+        if (first == last) {
+            continue;
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            sorted_[k] = from[order_[k]];
+        }
+        SearchGroup(targets, std::span<const glm::vec3>(sorted_).subspan(first, last - first),
+                    groupPicks_.data() + first);
+        for (std::size_t k = first; k < last; ++k) {
+            picks[order_[k]] = groupPicks_[k];
+        }
+    }
+}
+
+void NearestForEach::Group(std::span<const glm::vec3> from) {
+    // Searchers that are not numbers have no place on the grid: each searches alone.
+    alone_.clear();
+    glm::vec3 low{std::numeric_limits<float>::max()};
+    glm::vec3 high{std::numeric_limits<float>::lowest()};
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (Finite(from[i])) {
+            low = glm::min(low, from[i]);
+            high = glm::max(high, from[i]);
         } else {
-            for (std::size_t i = 0; i < group.size(); ++i) {
-                picks[first + i] = static_cast<std::int32_t>(*NearestIndex(targets, group[i]));
-            }
+            alone_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    const std::size_t placed = from.size() - alone_.size();
+    order_.resize(placed);
+    groupStarts_.assign(1, 0);
+    if (placed == 0) {
+        return;
+    }
+
+    // Groups are the cells of a grid over the ground (list order is no guide: formations
+    // alternate sides from one soldier to the next), about kGroup searchers to a cell.
+    const float width = high.x - low.x;
+    const float depth = high.z - low.z;
+    const float cells = std::max(1.0f, static_cast<float>(placed) / kGroup);
+    float side = std::sqrt(width * depth / cells);
+    if (!(side > 0.0f)) {
+        side = std::max(width, depth) / cells;  // all on a line, or on one spot
+    }
+    // Cells along an extent; one where the sizes are out of float range.
+    const auto count = [&](float extent) {
+        const float n = std::floor(extent / side) + 1.0f;
+        return n >= 1.0f ? static_cast<std::size_t>(std::min(n, 2.0f * cells + 1.0f))
+                         : std::size_t{1};
+    };
+    const std::size_t columns = count(width);
+    const std::size_t rows = count(depth);
+    const float perX = static_cast<float>(columns) / std::max(width, 1e-30f);
+    const float perZ = static_cast<float>(rows) / std::max(depth, 1e-30f);
+    const auto slot = [](float offset, float per, std::size_t n) {
+        const float at = offset * per;
+        return at > 0.0f ? static_cast<std::size_t>(std::min(at, static_cast<float>(n - 1)))
+                         : std::size_t{0};
+    };
+    // Searchers sorted by cell (a counting sort), in list order within a cell.
+    constexpr std::uint32_t kOffGrid = std::numeric_limits<std::uint32_t>::max();
+    groupStarts_.assign(columns * rows + 1, 0);
+    cellOf_.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const glm::vec3 p = from[i];
+        if (Finite(p)) {
+            const std::size_t cell =
+                slot(p.z - low.z, perZ, rows) * columns + slot(p.x - low.x, perX, columns);
+            cellOf_[i] = static_cast<std::uint32_t>(cell);
+            ++groupStarts_[cell + 1];
+        } else {
+            cellOf_[i] = kOffGrid;
+        }
+    }
+    for (std::size_t c = 1; c < groupStarts_.size(); ++c) {
+        groupStarts_[c] += groupStarts_[c - 1];
+    }
+    cellNext_.assign(groupStarts_.begin(), groupStarts_.end() - 1);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (cellOf_[i] != kOffGrid) {
+            order_[cellNext_[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
         }
     }
 }
@@ -74,34 +173,40 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
     };
     glm::vec3 low = group[0];
     glm::vec3 high = group[0];
+    bool finite = true;
     for (const glm::vec3 p : group) {
-        if (!Finite(p)) {
-            searchAll();
-            return;
-        }
+        finite = finite && Finite(p);
         low = glm::min(low, p);
         high = glm::max(high, p);
+    }
+    if (!finite) {
+        searchAll();  // a searcher that was placed on the grid is no longer a number
+        return;
     }
 
     // Each target's least and greatest computed squared distance from the box, summed in the
     // distance's own order; the padding lies infinitely far.
     const std::size_t padded = targets.paddedSize();
     least_.resize(padded);
-    greatest_.resize(padded);
+
     const Floats lx = {low.x, low.x, low.x, low.x}, hx = {high.x, high.x, high.x, high.x};
     const Floats ly = {low.y, low.y, low.y, low.y}, hy = {high.y, high.y, high.y, high.y};
     const Floats lz = {low.z, low.z, low.z, low.z}, hz = {high.z, high.z, high.z, high.z};
+    const float inf = std::numeric_limits<float>::infinity();
+    Floats smallest = Splat(inf);
     for (std::size_t i = 0; i < padded; i += 4) {
         Floats nx, fx, ny, fy, nz, fz;
         AxisBounds(Load(targets.x() + i), lx, hx, nx, fx);
         AxisBounds(Load(targets.y() + i), ly, hy, ny, fy);
         AxisBounds(Load(targets.z() + i), lz, hz, nz, fz);
         Store(least_.data() + i, nx * nx + ny * ny + nz * nz);
-        Store(greatest_.data() + i, fx * fx + fy * fy + fz * fz);
+        const Floats greatest = fx * fx + fy * fy + fz * fz;
+        smallest = greatest < smallest ? greatest : smallest;
     }
     const std::size_t count = targets.size();
-    const float bound = *std::min_element(greatest_.begin(), greatest_.begin() + count);
-    if (!(bound < std::numeric_limits<float>::infinity())) {
+    const float bound =
+        std::min(std::min(smallest[0], smallest[1]), std::min(smallest[2], smallest[3]));
+    if (!(bound < inf)) {
         searchAll();  // distances too large to tell apart: no target can be ruled out
         return;
     }
@@ -110,37 +215,45 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
     candidates_.clear();
     for (std::size_t t = 0; t < count; ++t) {
         if (least_[t] <= bound) {
-            candidates_.push_back(static_cast<std::int32_t>(t));
+            candidates_.push_back({least_[t], static_cast<std::int32_t>(t)});
         }
     }
     if (candidates_.size() == 1) {
-        std::fill(picks, picks + group.size(), candidates_.front());
+        std::fill(picks, picks + group.size(), candidates_.front().target);
         return;
     }
-    if (candidates_.size() > kMostCandidates) {
-        searchAll();
-        return;
-    }
+    // Four searchers go together (the last one repeated to fill a four), each keeping the
+    // first of its closest: targets in list order, a later one only when strictly closer.
     const float* xs = targets.x();
     const float* ys = targets.y();
     const float* zs = targets.z();
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        const glm::vec3 s = group[i];
-        // The packed search's distance, operation for operation; the first strictly closer
-        // wins, in target order.
-        float best = std::numeric_limits<float>::infinity();
-        std::int32_t at = candidates_.front();
-        for (const std::int32_t t : candidates_) {
-            const float dx = xs[t] - s.x;
-            const float dy = ys[t] - s.y;
-            const float dz = zs[t] - s.z;
-            const float distance = dx * dx + dy * dy + dz * dz;
-            if (distance < best) {
-                best = distance;
-                at = t;
-            }
+    const std::size_t n = group.size();
+    for (std::size_t i = 0; i < n; i += 4) {
+        const glm::vec3 a = group[i];
+        const glm::vec3 b = group[std::min(i + 1, n - 1)];
+        const glm::vec3 c = group[std::min(i + 2, n - 1)];
+        const glm::vec3 d = group[std::min(i + 3, n - 1)];
+        const Floats sx = {a.x, b.x, c.x, d.x};
+        const Floats sy = {a.y, b.y, c.y, d.y};
+        const Floats sz = {a.z, b.z, c.z, d.z};
+        Floats best = Splat(inf);
+        const std::int32_t first = candidates_.front().target;
+        Ints at = {first, first, first, first};
+        for (const Candidate& candidate : candidates_) {
+            // The packed search's distance, operation for operation.
+            const Floats dx = Splat(xs[candidate.target]) - sx;
+            const Floats dy = Splat(ys[candidate.target]) - sy;
+            const Floats dz = Splat(zs[candidate.target]) - sz;
+            const Floats distance = dx * dx + dy * dy + dz * dz;
+            const Ints target = {candidate.target, candidate.target, candidate.target,
+                                 candidate.target};
+            const Ints closer = distance < best;
+            best = closer ? distance : best;
+            at = closer ? target : at;
         }
-        picks[i] = at;
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) {
+            picks[i + k] = at[k];
+        }
     }
 }
 

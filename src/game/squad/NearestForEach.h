@@ -21,26 +21,52 @@ namespace game {
 
 class NearestForEach {
 public:
-    // Searchers taken together; small enough for tight boxes, large enough to share the cost of
-    // bounding every target.
-    static constexpr std::size_t kGroup = 16;
-    // Past this many targets left for a group, each searcher runs the full packed search.
-    static constexpr std::size_t kMostCandidates = 8;
+    // Searchers to a group, about: small enough for tight boxes, large enough to share the
+    // cost of bounding every target.
+    static constexpr std::size_t kGroup = 8;
     // What `picks` holds for a searcher when there is no target at all.
     static constexpr std::int32_t kNone = -1;
 
-    // picks[i] = NearestIndex(targets, from[i]), or kNone for an empty target list.
+    // Searches in a row that may keep the same groups, when the caller says the searchers are
+    // the same ones: they move little from one frame to the next, and the groups only make the
+    // search fast, never change its answers.
+    static constexpr int kRegroupAfter = 8;
+
+    // picks[i] = NearestIndex(targets, from[i]), or kNone for an empty target list. `layout`
+    // names the list of searchers (0: a new one each time): searches of the same list, of the
+    // same length, keep the groups made for an earlier one for a few searches.
     void Search(const PackedPositions& targets, std::span<const glm::vec3> from,
-                std::vector<std::int32_t>& picks);
+                std::vector<std::int32_t>& picks, std::uint64_t layout = 0);
 
 private:
+    // Sorts the searchers into groups of neighbours (order_, groupStarts_) and sets apart those
+    // with no place (alone_).
+    void Group(std::span<const glm::vec3> from);
     void SearchGroup(const PackedPositions& targets, std::span<const glm::vec3> group,
                      std::int32_t* picks);
 
-    // Scratch kept between calls: each target's bounds for the group at hand, the targets left.
+    // The groups: searchers' places in the list sorted group by group, where each group starts
+    // in that order (one past the last group: the end), the searchers in no group; what they
+    // were made for.
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> groupStarts_;
+    std::vector<std::uint32_t> alone_;
+    std::uint64_t groupedLayout_ = 0;
+    std::size_t groupedCount_ = 0;
+    int searchesSinceGrouping_ = 0;
+    // Scratch kept between calls: each searcher's cell and each cell's next free place while
+    // sorting, the grouped searchers' positions and picks; each target's bounds for the group
+    // at hand, the targets left.
+    std::vector<std::uint32_t> cellOf_;
+    std::vector<std::uint32_t> cellNext_;
+    std::vector<glm::vec3> sorted_;
+    std::vector<std::int32_t> groupPicks_;
     std::vector<float> least_;
-    std::vector<float> greatest_;
-    std::vector<std::int32_t> candidates_;
+    struct Candidate {
+        float least;
+        std::int32_t target;
+    };
+    std::vector<Candidate> candidates_;
 };
 
 }  // namespace game

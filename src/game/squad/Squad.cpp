@@ -419,7 +419,7 @@ std::int32_t Squad::TargetOf(const Soldier& soldier) {
     const std::size_t at = *found;
     if (picksEnemyVersion_ != enemySightingsVersion_ ||
         picksSoldierVersion_ != soldierPositionsVersion_) {
-        nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_);
+        nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_, livingVersion_);
         picksEnemyVersion_ = enemySightingsVersion_;
         picksSoldierVersion_ = soldierPositionsVersion_;
     }
