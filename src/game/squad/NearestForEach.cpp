@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/WorkerPool.h"
+
 namespace game {
 namespace {
 
@@ -77,21 +79,32 @@ void NearestForEach::Search(const PackedPositions& targets, std::span<const glm:
     }
     sorted_.resize(order_.size());
     groupPicks_.resize(order_.size());
-    for (std::size_t g = 0; g + 1 < groupStarts_.size(); ++g) {
-        const std::size_t first = groupStarts_[g];
-        const std::size_t last = groupStarts_[g + 1];
-        if (first == last) {
-            continue;
-        }
-        for (std::size_t k = first; k < last; ++k) {
-            sorted_[k] = from[order_[k]];
-        }
-        SearchGroup(targets, std::span<const glm::vec3>(sorted_).subspan(first, last - first),
-                    groupPicks_.data() + first);
-        for (std::size_t k = first; k < last; ++k) {
-            picks[order_[k]] = groupPicks_[k];
-        }
-    }
+    // Groups in chunks on the shared workers: a group reads the targets and its own searchers
+    // and writes its own searchers' picks (order_ lists each searcher once); each chunk has
+    // scratch of its own.
+    const std::size_t groups = groupStarts_.size() - 1;
+    platform::WorkerPool& workers = platform::SharedWorkers();
+    scratch_.resize(platform::WorkerPool::ChunkCount(groups, kGroupsPerChunk));
+    workers.ParallelFor(
+        groups, kGroupsPerChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+            Scratch& scratch = scratch_[chunk];
+            for (std::size_t g = begin; g < end; ++g) {
+                const std::size_t first = groupStarts_[g];
+                const std::size_t last = groupStarts_[g + 1];
+                if (first == last) {
+                    continue;
+                }
+                for (std::size_t k = first; k < last; ++k) {
+                    sorted_[k] = from[order_[k]];
+                }
+                SearchGroup(targets,
+                            std::span<const glm::vec3>(sorted_).subspan(first, last - first),
+                            groupPicks_.data() + first, scratch);
+                for (std::size_t k = first; k < last; ++k) {
+                    picks[order_[k]] = groupPicks_[k];
+                }
+            }
+        });
 }
 
 void NearestForEach::Group(std::span<const glm::vec3> from) {
@@ -165,7 +178,9 @@ void NearestForEach::Group(std::span<const glm::vec3> from) {
 }
 
 void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const glm::vec3> group,
-                                 std::int32_t* picks) {
+                                 std::int32_t* picks, Scratch& scratch) {
+    std::vector<float>& least = scratch.least;
+    std::vector<std::int32_t>& candidates = scratch.candidates;
     const auto searchAll = [&] {
         for (std::size_t i = 0; i < group.size(); ++i) {
             picks[i] = static_cast<std::int32_t>(*NearestIndex(targets, group[i]));
@@ -187,7 +202,7 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
     // Each target's least and greatest computed squared distance from the box, summed in the
     // distance's own order; the padding lies infinitely far.
     const std::size_t padded = targets.paddedSize();
-    least_.resize(padded);
+    least.resize(padded);
 
     const Floats lx = {low.x, low.x, low.x, low.x}, hx = {high.x, high.x, high.x, high.x};
     const Floats ly = {low.y, low.y, low.y, low.y}, hy = {high.y, high.y, high.y, high.y};
@@ -199,7 +214,7 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
         AxisBounds(Load(targets.x() + i), lx, hx, nx, fx);
         AxisBounds(Load(targets.y() + i), ly, hy, ny, fy);
         AxisBounds(Load(targets.z() + i), lz, hz, nz, fz);
-        Store(least_.data() + i, nx * nx + ny * ny + nz * nz);
+        Store(least.data() + i, nx * nx + ny * ny + nz * nz);
         const Floats greatest = fx * fx + fy * fy + fz * fz;
         smallest = greatest < smallest ? greatest : smallest;
     }
@@ -212,14 +227,14 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
     }
     // Every searcher has a target at most `bound` away; one farther than that from the whole
     // box is nobody's pick. An equal one stays: it may come first.
-    candidates_.clear();
+    candidates.clear();
     for (std::size_t t = 0; t < count; ++t) {
-        if (least_[t] <= bound) {
-            candidates_.push_back({least_[t], static_cast<std::int32_t>(t)});
+        if (least[t] <= bound) {
+            candidates.push_back(static_cast<std::int32_t>(t));
         }
     }
-    if (candidates_.size() == 1) {
-        std::fill(picks, picks + group.size(), candidates_.front().target);
+    if (candidates.size() == 1) {
+        std::fill(picks, picks + group.size(), candidates.front());
         return;
     }
     // Four searchers go together (the last one repeated to fill a four), each keeping the
@@ -237,16 +252,15 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
         const Floats sy = {a.y, b.y, c.y, d.y};
         const Floats sz = {a.z, b.z, c.z, d.z};
         Floats best = Splat(inf);
-        const std::int32_t first = candidates_.front().target;
+        const std::int32_t first = candidates.front();
         Ints at = {first, first, first, first};
-        for (const Candidate& candidate : candidates_) {
+        for (const std::int32_t t : candidates) {
             // The packed search's distance, operation for operation.
-            const Floats dx = Splat(xs[candidate.target]) - sx;
-            const Floats dy = Splat(ys[candidate.target]) - sy;
-            const Floats dz = Splat(zs[candidate.target]) - sz;
+            const Floats dx = Splat(xs[t]) - sx;
+            const Floats dy = Splat(ys[t]) - sy;
+            const Floats dz = Splat(zs[t]) - sz;
             const Floats distance = dx * dx + dy * dy + dz * dz;
-            const Ints target = {candidate.target, candidate.target, candidate.target,
-                                 candidate.target};
+            const Ints target = {t, t, t, t};
             const Ints closer = distance < best;
             best = closer ? distance : best;
             at = closer ? target : at;

@@ -24,6 +24,9 @@ public:
     // Searchers to a group, about: small enough for tight boxes, large enough to share the
     // cost of bounding every target.
     static constexpr std::size_t kGroup = 8;
+    // Groups a chunk of the shared workers takes (about a thousand searchers: a smaller list
+    // is searched on the calling thread alone).
+    static constexpr std::size_t kGroupsPerChunk = 128;
     // What `picks` holds for a searcher when there is no target at all.
     static constexpr std::int32_t kNone = -1;
 
@@ -42,8 +45,14 @@ private:
     // Sorts the searchers into groups of neighbours (order_, groupStarts_) and sets apart those
     // with no place (alone_).
     void Group(std::span<const glm::vec3> from);
+    // What a group's search works in: each target's least distance from the group's box, the
+    // targets left.
+    struct Scratch {
+        std::vector<float> least;
+        std::vector<std::int32_t> candidates;
+    };
     void SearchGroup(const PackedPositions& targets, std::span<const glm::vec3> group,
-                     std::int32_t* picks);
+                     std::int32_t* picks, Scratch& scratch);
 
     // The groups: searchers' places in the list sorted group by group, where each group starts
     // in that order (one past the last group: the end), the searchers in no group; what they
@@ -55,18 +64,12 @@ private:
     std::size_t groupedCount_ = 0;
     int searchesSinceGrouping_ = 0;
     // Scratch kept between calls: each searcher's cell and each cell's next free place while
-    // sorting, the grouped searchers' positions and picks; each target's bounds for the group
-    // at hand, the targets left.
+    // sorting, the grouped searchers' positions and picks, each chunk's group scratch.
     std::vector<std::uint32_t> cellOf_;
     std::vector<std::uint32_t> cellNext_;
     std::vector<glm::vec3> sorted_;
     std::vector<std::int32_t> groupPicks_;
-    std::vector<float> least_;
-    struct Candidate {
-        float least;
-        std::int32_t target;
-    };
-    std::vector<Candidate> candidates_;
+    std::vector<Scratch> scratch_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/squad/FormationType.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
+#include "platform/base/WorkerPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -357,19 +358,26 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
     const std::uint64_t poseStamp = squad.chainChangeStamp();
     if (soldierPositionsStale_ || frame != soldierPositionsFrame_ ||
         poseStamp != soldierPositionsPoseStamp_) {
-        // A soldier's world position is the squad's pose applied to its local position.
+        // A soldier's world position is the squad's pose applied to its local position. In
+        // chunks on the shared workers: transforms are only read, and each chunk writes its
+        // own soldiers' entries.
         constexpr std::size_t kAhead = 16;
+        constexpr std::size_t kChunk = 1024;
         auto& positions = soldierSightings_.positions;
-        positions.resize(livingTransforms_.size());
-        soldierStamps_.resize(livingTransforms_.size());
-        for (std::size_t i = 0; i < livingTransforms_.size(); ++i) {
-            if (i + kAhead < livingTransforms_.size()) {
-                __builtin_prefetch(livingTransforms_[i + kAhead]);
-            }
-            const platform::Transform& soldier = *livingTransforms_[i];
-            positions[i] = squad.ToWorld(soldier.localPosition());
-            soldierStamps_[i] = soldier.changeStamp();
-        }
+        const std::size_t count = livingTransforms_.size();
+        positions.resize(count);
+        soldierStamps_.resize(count);
+        platform::SharedWorkers().ParallelFor(
+            count, kChunk, [&](std::size_t /*chunk*/, std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (i + kAhead < end) {
+                        __builtin_prefetch(livingTransforms_[i + kAhead]);
+                    }
+                    const platform::Transform& soldier = *livingTransforms_[i];
+                    positions[i] = squad.ToWorld(soldier.localPosition());
+                    soldierStamps_[i] = soldier.changeStamp();
+                }
+            });
         soldierSightings_.packed.Assign(positions);
         soldierPositionsFrame_ = frame;
         soldierPositionsPoseStamp_ = poseStamp;

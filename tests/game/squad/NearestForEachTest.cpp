@@ -61,6 +61,8 @@ TEST(NearestForEach, AnswersAsEachSearchAlone) {
         ExpectSameAsAlone(targets, scattered, "scattered");
         ExpectSameAsAlone(targets, cloud(5, 0.0f), "fewer searchers than a group");
     }
+    // Enough searchers to be shared out among the workers.
+    ExpectSameAsAlone(cloud(50, 0.0f), Rows(5000, 71, 0.9f, {-32.0f, 0.0f, 20.0f}), "many");
     // Height too, and searchers far behind the targets (all targets at nearly one distance).
     ExpectSameAsAlone(cloud(50, 1.5f), Rows(500, 20, 0.9f, {0.0f, 0.0f, -400.0f}), "far behind");
     ExpectSameAsAlone(cloud(50, 1.5f), {}, "nobody searching");

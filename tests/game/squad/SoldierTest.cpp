@@ -189,8 +189,10 @@ TEST_F(SoldierTest, TheNearestLivingEnemyIsPickedTheFirstOnATie) {
 TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
     Run(0.1);
     auto& walk = engine.scene().CreateObject("Walk").Add<InTheWalk>();
-    manager->AddSoldiers(57);  // updated after the step in the walk; the first 3 before it
-    Run(1.1);                  // in place and no longer invincible
+    // Updated after the step in the walk, the first 3 before it; enough to be shared out among
+    // the workers.
+    manager->AddSoldiers(2497);
+    Run(1.1);  // in place and no longer invincible
     const glm::vec3 centre = squad->transform().position();
     // Mirrored pairs about the soldiers' columns: many stand as far from one as the other.
     std::vector<game::Enemy*> enemies;
@@ -210,7 +212,7 @@ TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
         SCOPED_TRACE(when);
         const auto& seen = squad->EnemySightings();
         const game::SoldierList soldiers = Soldiers();
-        ASSERT_EQ(soldiers.size(), 60u);
+        ASSERT_EQ(soldiers.size(), 2500u);
         for (std::size_t i = from; i < soldiers.size(); ++i) {
             const game::Soldier& soldier = *soldiers[i];
             const auto own = game::NearestIndex(seen.positions, soldier.transform().position());
