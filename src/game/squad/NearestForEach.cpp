@@ -18,14 +18,9 @@ Floats Splat(float v) {
     return Floats{v, v, v, v};
 }
 
-// Infinities and not-numbers times 0 are not numbers; every finite value gives 0.
-bool Finite(glm::vec3 p) {
-    return p.x * 0.0f + p.y * 0.0f + p.z * 0.0f == 0.0f;
-}
-
 bool AllFinite(const PackedPositions& positions) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (!Finite({positions.x()[i], positions.y()[i], positions.z()[i]})) {
+        if (!IsFinite({positions.x()[i], positions.y()[i], positions.z()[i]})) {
             return false;
         }
     }
@@ -68,113 +63,46 @@ void NearestForEach::Search(const PackedPositions& targets, std::span<const glm:
     }
     if (layout == 0 || layout != groupedLayout_ || from.size() != groupedCount_ ||
         searchesSinceGrouping_ >= kRegroupAfter) {
-        Group(from);
+        grid_.Make(from, kGroup);
         groupedLayout_ = layout;
         groupedCount_ = from.size();
         searchesSinceGrouping_ = 0;
     }
     ++searchesSinceGrouping_;
-    for (const std::uint32_t i : alone_) {
+    // Searchers that are not numbers have no place on the grid: each searches alone.
+    const std::vector<std::uint32_t>& order = grid_.order();
+    const std::vector<std::uint32_t>& groupStarts = grid_.cellStarts();
+    for (const std::uint32_t i : grid_.offGrid()) {
         picks[i] = static_cast<std::int32_t>(*NearestIndex(targets, from[i]));
     }
-    sorted_.resize(order_.size());
-    groupPicks_.resize(order_.size());
+    sorted_.resize(order.size());
+    groupPicks_.resize(order.size());
     // Groups in chunks on the shared workers: a group reads the targets and its own searchers
-    // and writes its own searchers' picks (order_ lists each searcher once); each chunk has
+    // and writes its own searchers' picks (order lists each searcher once); each chunk has
     // scratch of its own.
-    const std::size_t groups = groupStarts_.size() - 1;
+    const std::size_t groups = groupStarts.size() - 1;
     platform::WorkerPool& workers = platform::SharedWorkers();
     scratch_.resize(platform::WorkerPool::ChunkCount(groups, kGroupsPerChunk));
     workers.ParallelFor(
         groups, kGroupsPerChunk, [&](std::size_t chunk, std::size_t begin, std::size_t end) {
             Scratch& scratch = scratch_[chunk];
             for (std::size_t g = begin; g < end; ++g) {
-                const std::size_t first = groupStarts_[g];
-                const std::size_t last = groupStarts_[g + 1];
+                const std::size_t first = groupStarts[g];
+                const std::size_t last = groupStarts[g + 1];
                 if (first == last) {
                     continue;
                 }
                 for (std::size_t k = first; k < last; ++k) {
-                    sorted_[k] = from[order_[k]];
+                    sorted_[k] = from[order[k]];
                 }
                 SearchGroup(targets,
                             std::span<const glm::vec3>(sorted_).subspan(first, last - first),
                             groupPicks_.data() + first, scratch);
                 for (std::size_t k = first; k < last; ++k) {
-                    picks[order_[k]] = groupPicks_[k];
+                    picks[order[k]] = groupPicks_[k];
                 }
             }
         });
-}
-
-void NearestForEach::Group(std::span<const glm::vec3> from) {
-    // Searchers that are not numbers have no place on the grid: each searches alone.
-    alone_.clear();
-    glm::vec3 low{std::numeric_limits<float>::max()};
-    glm::vec3 high{std::numeric_limits<float>::lowest()};
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (Finite(from[i])) {
-            low = glm::min(low, from[i]);
-            high = glm::max(high, from[i]);
-        } else {
-            alone_.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    const std::size_t placed = from.size() - alone_.size();
-    order_.resize(placed);
-    groupStarts_.assign(1, 0);
-    if (placed == 0) {
-        return;
-    }
-
-    // Groups are the cells of a grid over the ground (list order is no guide: formations
-    // alternate sides from one soldier to the next), about kGroup searchers to a cell.
-    const float width = high.x - low.x;
-    const float depth = high.z - low.z;
-    const float cells = std::max(1.0f, static_cast<float>(placed) / kGroup);
-    float side = std::sqrt(width * depth / cells);
-    if (!(side > 0.0f)) {
-        side = std::max(width, depth) / cells;  // all on a line, or on one spot
-    }
-    // Cells along an extent; one where the sizes are out of float range.
-    const auto count = [&](float extent) {
-        const float n = std::floor(extent / side) + 1.0f;
-        return n >= 1.0f ? static_cast<std::size_t>(std::min(n, 2.0f * cells + 1.0f))
-                         : std::size_t{1};
-    };
-    const std::size_t columns = count(width);
-    const std::size_t rows = count(depth);
-    const float perX = static_cast<float>(columns) / std::max(width, 1e-30f);
-    const float perZ = static_cast<float>(rows) / std::max(depth, 1e-30f);
-    const auto slot = [](float offset, float per, std::size_t n) {
-        const float at = offset * per;
-        return at > 0.0f ? static_cast<std::size_t>(std::min(at, static_cast<float>(n - 1)))
-                         : std::size_t{0};
-    };
-    // Searchers sorted by cell (a counting sort), in list order within a cell.
-    constexpr std::uint32_t kOffGrid = std::numeric_limits<std::uint32_t>::max();
-    groupStarts_.assign(columns * rows + 1, 0);
-    cellOf_.resize(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        const glm::vec3 p = from[i];
-        if (Finite(p)) {
-            const std::size_t cell =
-                slot(p.z - low.z, perZ, rows) * columns + slot(p.x - low.x, perX, columns);
-            cellOf_[i] = static_cast<std::uint32_t>(cell);
-            ++groupStarts_[cell + 1];
-        } else {
-            cellOf_[i] = kOffGrid;
-        }
-    }
-    for (std::size_t c = 1; c < groupStarts_.size(); ++c) {
-        groupStarts_[c] += groupStarts_[c - 1];
-    }
-    cellNext_.assign(groupStarts_.begin(), groupStarts_.end() - 1);
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (cellOf_[i] != kOffGrid) {
-            order_[cellNext_[cellOf_[i]]++] = static_cast<std::uint32_t>(i);
-        }
-    }
 }
 
 void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const glm::vec3> group,
@@ -190,7 +118,7 @@ void NearestForEach::SearchGroup(const PackedPositions& targets, std::span<const
     glm::vec3 high = group[0];
     bool finite = true;
     for (const glm::vec3 p : group) {
-        finite = finite && Finite(p);
+        finite = finite && IsFinite(p);
         low = glm::min(low, p);
         high = glm::max(high, p);
     }

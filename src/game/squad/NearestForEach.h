@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "game/squad/GridOrder.h"
 #include "game/squad/Nearest.h"
 
 namespace game {
@@ -42,9 +43,6 @@ public:
                 std::vector<std::int32_t>& picks, std::uint64_t layout = 0);
 
 private:
-    // Sorts the searchers into groups of neighbours (order_, groupStarts_) and sets apart those
-    // with no place (alone_).
-    void Group(std::span<const glm::vec3> from);
     // What a group's search works in: each target's least distance from the group's box, the
     // targets left.
     struct Scratch {
@@ -54,19 +52,13 @@ private:
     void SearchGroup(const PackedPositions& targets, std::span<const glm::vec3> group,
                      std::int32_t* picks, Scratch& scratch);
 
-    // The groups: searchers' places in the list sorted group by group, where each group starts
-    // in that order (one past the last group: the end), the searchers in no group; what they
-    // were made for.
-    std::vector<std::uint32_t> order_;
-    std::vector<std::uint32_t> groupStarts_;
-    std::vector<std::uint32_t> alone_;
+    // The groups (the cells of a grid over the searchers) and what they were made for.
+    GridOrder grid_;
     std::uint64_t groupedLayout_ = 0;
     std::size_t groupedCount_ = 0;
     int searchesSinceGrouping_ = 0;
-    // Scratch kept between calls: each searcher's cell and each cell's next free place while
-    // sorting, the grouped searchers' positions and picks, each chunk's group scratch.
-    std::vector<std::uint32_t> cellOf_;
-    std::vector<std::uint32_t> cellNext_;
+    // Scratch kept between calls: the grouped searchers' positions and picks, each chunk's
+    // group scratch.
     std::vector<glm::vec3> sorted_;
     std::vector<std::int32_t> groupPicks_;
     std::vector<Scratch> scratch_;

@@ -378,13 +378,34 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
                     soldierStamps_[i] = soldier.changeStamp();
                 }
             });
-        soldierSightings_.packed.Assign(positions);
+        PackSoldierPositions();
         soldierPositionsFrame_ = frame;
         soldierPositionsPoseStamp_ = poseStamp;
         soldierPositionsStale_ = false;
         ++soldierPositionsVersion_;
     }
     return soldierSightings_;
+}
+
+void Squad::PackSoldierPositions() {
+    const auto& positions = soldierSightings_.positions;
+    auto& packed = soldierSightings_.packed;
+    if (positions.size() < PackedPositions::kBoxedFrom) {
+        packed.Assign(positions);
+        return;
+    }
+    // Kept in the order of a grid over the ground, so that the boxes the enemies' searches look
+    // at first are tight. The order is made again when the list changes and every few frames
+    // (a stale one is as right, only slower).
+    if (soldierOrderVersion_ != livingVersion_ || ++soldierOrderAge_ >= kReorderAfter) {
+        soldierGrid_.Make(positions, PackedPositions::kBlock * PackedPositions::kGroupBlocks);
+        soldierOrder_ = soldierGrid_.order();
+        soldierOrder_.insert(soldierOrder_.end(), soldierGrid_.offGrid().begin(),
+                             soldierGrid_.offGrid().end());
+        soldierOrderVersion_ = livingVersion_;
+        soldierOrderAge_ = 0;
+    }
+    packed.AssignInOrder(positions, soldierOrder_);
 }
 
 std::optional<std::size_t> Squad::LivingIndexOf(const Soldier& soldier) {

@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameState.h"
 #include "game/squad/EFormationType.h"
+#include "game/squad/GridOrder.h"
 #include "game/squad/Nearest.h"
 #include "game/squad/NearestForEach.h"
 #include "game/squad/Soldier.h"
@@ -161,6 +162,8 @@ private:
     // Makes the living soldiers' list (soldierSightings_.targets, livingTransforms_) again if
     // a soldier joined or left the living or the child list changed since it was made.
     void RefreshLiving() const;
+    // Packs soldierSightings_.positions for the enemies' searches.
+    void PackSoldierPositions();
     // `soldier`'s index in the living list, if it is there.
     std::optional<std::size_t> LivingIndexOf(const Soldier& soldier);
 
@@ -200,6 +203,12 @@ private:
     std::size_t askCursor_ = 0;
     std::unordered_map<const Soldier*, std::size_t> livingIndex_;
     std::uint64_t livingIndexVersion_ = 0;
+    // The order the soldiers' positions are packed in, and the list and age it was made for.
+    static constexpr int kReorderAfter = 8;
+    GridOrder soldierGrid_;
+    std::vector<std::uint32_t> soldierOrder_;
+    std::uint64_t soldierOrderVersion_ = 0;
+    int soldierOrderAge_ = 0;
     // Each living soldier's change stamp when its position was taken.
     std::vector<std::uint64_t> soldierStamps_;
     // The living soldiers' picks (TargetOf), and the versions of the places they come from.

@@ -224,6 +224,23 @@ TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
     };
     Detect();
     expectOwnAims(0, "together");
+    // And each enemy chases the first of the soldiers nearest to it.
+    for (const game::Enemy* enemy : enemies) {
+        const game::SoldierList soldiers = Soldiers();
+        std::vector<glm::vec3> places;
+        for (const game::Soldier* soldier : soldiers) {
+            places.push_back(soldier->transform().position());
+        }
+        const glm::vec3 at = enemy->transform().position();
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            const glm::vec3 d = places[i] - at, e = places[nearest] - at;
+            if (d.x * d.x + d.y * d.y + d.z * d.z < e.x * e.x + e.y * e.y + e.z * e.z) {
+                nearest = i;
+            }
+        }
+        EXPECT_EQ(enemy->Target(), soldiers[nearest]);
+    }
     walk.step = [&] { SoldierAt(7).transform().SetSiblingIndex(50); };
     engine.Step();
     walk.step = nullptr;
