@@ -193,8 +193,10 @@ inline void SearchBlocks(const PackedPositions& positions, glm::vec3 from, std::
         bestHigh = closerHigh ? high : bestHigh;
         atLow = closerLow ? indexLow : atLow;
         atHigh = closerHigh ? indexHigh : atHigh;
-        indexLow += step;
-        indexHigh += step;
+        if constexpr (!kPlaced) {
+            indexLow += step;
+            indexHigh += step;
+        }
     }
     for (int lane = 0; lane < 8; ++lane) {
         const float distance = lane < 4 ? bestLow[lane] : bestHigh[lane - 4];

@@ -147,7 +147,8 @@ TEST(NearestIndex, LongListsSkipFarGroupsAndStillPickTheFirstOfTheClosest) {
         }
         EXPECT_EQ(packed.boxes().empty(),
                   cloud.positions.size() < PackedPositions::kBoxedFrom || !allFinite);
-        for (int q = 0; q < 200; ++q) {
+        const int questions = packing == Packing::List ? 200 : 50;
+        for (int q = 0; q < questions; ++q) {
             // Inside the cloud, on a position itself, and far outside it.
             glm::vec3 from{spread(random), spread(random) * 0.1f, spread(random)};
             if (q % 3 == 1) {

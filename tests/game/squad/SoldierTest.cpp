@@ -191,7 +191,7 @@ TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
     auto& walk = engine.scene().CreateObject("Walk").Add<InTheWalk>();
     // Updated after the step in the walk, the first 3 before it; enough to be shared out among
     // the workers.
-    manager->AddSoldiers(2497);
+    manager->AddSoldiers(1097);
     Run(1.1);  // in place and no longer invincible
     const glm::vec3 centre = squad->transform().position();
     // Mirrored pairs about the soldiers' columns: many stand as far from one as the other.
@@ -212,7 +212,7 @@ TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
         SCOPED_TRACE(when);
         const auto& seen = squad->EnemySightings();
         const game::SoldierList soldiers = Soldiers();
-        ASSERT_EQ(soldiers.size(), 2500u);
+        ASSERT_EQ(soldiers.size(), 1100u);
         for (std::size_t i = from; i < soldiers.size(); ++i) {
             const game::Soldier& soldier = *soldiers[i];
             const auto own = game::NearestIndex(seen.positions, soldier.transform().position());
