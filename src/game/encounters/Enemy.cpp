@@ -6,8 +6,8 @@
 #include "game/squad/Nearest.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
-#include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/engine/Trace.h"
 #include "platform/scene/Scene.h"
 
 namespace game {

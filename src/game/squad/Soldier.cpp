@@ -102,29 +102,43 @@ void Soldier::PickTarget() {
     if (squad != nullptr) {
         // The squad searches for all its living soldiers at once; a soldier it does not cover
         // searches by itself, with the same answer.
-        std::int32_t pick = squad->TargetOf(*this);
-        const auto& sightings = squad->EnemySightings();
-        platform::Transform& self = transform();
-        if (pick == Squad::kUnknownTarget) {
-            const auto found = NearestIndex(sightings.packed, self.position());
-            pick = found ? static_cast<std::int32_t>(*found) : NearestForEach::kNone;
-        }
-        if (pick >= 0) {
-            const auto at = static_cast<std::size_t>(pick);
+        const Squad::SharedTarget shared = squad->TargetOf(*this);
+        if (shared.pick >= 0) {
+            platform::Transform& self = transform();
             platform::Transform& lookAt = lookAtPoint_.Require(LookAtPoint);
-            if (lookAt.parent() == &self && self.parent() == &squad->transform()) {
-                // The squad has the enemy in its own space already: one step is left, and the
-                // result is SetPosition's to the bit.
-                lookAt.SetLocalPosition(self.ParentToLocal(squad->EnemyPlacesInSquad()[at]));
+            if (lookAt.parent() == &self) {
+                // A living soldier is a child of the squad, which has the enemy in its own
+                // space already: one step is left, and the result is SetPosition's to the bit.
+                lookAt.SetLocalPosition(self.ParentToLocal(*shared.placeInSquad));
             } else {
-                lookAt.SetPosition(sightings.positions[at]);
+                lookAt.SetPosition(squad->EnemySightings().positions[shared.pick]);
             }
             gun_.Require(Gun).isShooting = true;
+            return;
+        }
+        if (shared.pick == Squad::kUnknownTarget && PickAlone(*squad)) {
             return;
         }
     }
     gun_.Require(Gun).isShooting = false;
     lookAtPoint_.Require(LookAtPoint).SetLocalPosition(lookAtStart);
+}
+
+bool Soldier::PickAlone(Squad& squad) {
+    const auto& sightings = squad.EnemySightings();
+    platform::Transform& self = transform();
+    const auto pick = NearestIndex(sightings.packed, self.position());
+    if (!pick) {
+        return false;
+    }
+    platform::Transform& lookAt = lookAtPoint_.Require(LookAtPoint);
+    if (lookAt.parent() == &self && self.parent() == &squad.transform()) {
+        lookAt.SetLocalPosition(self.ParentToLocal(squad.EnemyPlacesInSquad()[*pick]));
+    } else {
+        lookAt.SetPosition(sightings.positions[*pick]);
+    }
+    gun_.Require(Gun).isShooting = true;
+    return true;
 }
 
 void Soldier::OnEnable() {

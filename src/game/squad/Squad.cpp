@@ -436,23 +436,35 @@ std::optional<std::size_t> Squad::LivingIndexOf(const Soldier& soldier) {
     return at;
 }
 
-std::int32_t Squad::TargetOf(const Soldier& soldier) {
-    const auto& enemies = EnemySightings();
-    const auto& soldiers = SoldierSightings();
+Squad::SharedTarget Squad::TargetOf(const Soldier& soldier) {
+    // Made again only when the enemies, the living soldiers or the squad's pose changed since
+    // the last soldier asked: most soldiers only compare what is at hand.
+    const platform::Transform& squad = transform();
+    const long frame = scene().time().frameCount;
+    const std::uint64_t pose = squad.chainChangeStamp();
+    if (picksFrame_ != frame || picksPose_ != pose || enemySightingsStale_ || livingStale_ ||
+        livingChildListVersion_ != squad.childListVersion()) {
+        const auto& enemies = EnemySightings();
+        const auto& soldiers = SoldierSightings();
+        EnemyPlacesInSquad();
+        if (picksEnemyVersion_ != enemySightingsVersion_ ||
+            picksSoldierVersion_ != soldierPositionsVersion_) {
+            nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_,
+                                   livingVersion_);
+            picksEnemyVersion_ = enemySightingsVersion_;
+            picksSoldierVersion_ = soldierPositionsVersion_;
+        }
+        picksFrame_ = frame;
+        picksPose_ = pose;
+    }
     const std::optional<std::size_t> found = LivingIndexOf(soldier);
     // Its position was taken as its own would be (the squad's pose applied to its local
     // position), unless it has moved since.
     if (!found || soldierStamps_[*found] != soldier.transform().changeStamp()) {
-        return kUnknownTarget;
+        return {kUnknownTarget, nullptr};
     }
-    const std::size_t at = *found;
-    if (picksEnemyVersion_ != enemySightingsVersion_ ||
-        picksSoldierVersion_ != soldierPositionsVersion_) {
-        nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_, livingVersion_);
-        picksEnemyVersion_ = enemySightingsVersion_;
-        picksSoldierVersion_ = soldierPositionsVersion_;
-    }
-    return soldierPicks_[at];
+    const std::int32_t pick = soldierPicks_[*found];
+    return {pick, pick >= 0 ? &enemyPlaces_[static_cast<std::size_t>(pick)] : nullptr};
 }
 
 void Squad::FinalRun() {

@@ -129,10 +129,15 @@ public:
     // TargetOf's answer for a soldier the shared search does not cover (not a living child of
     // the squad, or moved since the squad last placed it): it searches by itself.
     static constexpr std::int32_t kUnknownTarget = -2;
-    // The index in EnemySightings of the enemy `soldier` picks, or NearestForEach::kNone: found
-    // for every living soldier in one pass, the first time a soldier asks after the enemies'
-    // or the soldiers' places changed. Each answer is the soldier's own search's.
-    std::int32_t TargetOf(const Soldier& soldier);
+    // The enemy a living soldier picks: its index in EnemySightings (or NearestForEach::kNone,
+    // or kUnknownTarget) and its place in EnemyPlacesInSquad. Found for every living soldier
+    // in one pass, the first time a soldier asks after the enemies' or the soldiers' places
+    // changed; each answer is the soldier's own search's.
+    struct SharedTarget {
+        std::int32_t pick;
+        const glm::vec3* placeInSquad;
+    };
+    SharedTarget TargetOf(const Soldier& soldier);
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -216,6 +221,8 @@ private:
     std::vector<std::int32_t> soldierPicks_;
     std::uint64_t picksEnemyVersion_ = 0;
     std::uint64_t picksSoldierVersion_ = 0;
+    long picksFrame_ = -1;
+    std::uint64_t picksPose_ = 0;
 };
 
 }  // namespace game
