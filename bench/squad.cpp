@@ -21,13 +21,16 @@
 #include "game/encounters/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/level/RoadManager.h"
+#include "game/squad/FormationType.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Nearest.h"
+#include "game/squad/NearestForEach.h"
 #include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
 #include "platform/engine/Engine.h"
+#include "support/CrowdScene.h"
 #include "support/GameContent.h"
 
 namespace {
@@ -168,3 +171,52 @@ void BM_NearestOfFifty(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NearestOfFifty);
+
+// Every soldier's target choice of one frame of the crowd benchmark's scene (bench_crowd): 10,000
+// soldiers in the triangle formation, 50 enemies chasing them, the places taken after the
+// warm-up; one search at a time or all together.
+namespace {
+
+struct CrowdPlaces {
+    std::vector<glm::vec3> soldiers;
+    game::PackedPositions enemies;
+};
+
+const CrowdPlaces& Crowd() {
+    static const CrowdPlaces places = [] {
+        bench::CrowdScene scene(std::filesystem::path(SQUADRUSH_SOURCE_DIR) / "content", 10000);
+        scene.WarmUp(4.0);
+        game::Squad& squad = *game::Squad::Instance();
+        CrowdPlaces p;
+        p.soldiers = squad.SoldierSightings().positions;
+        p.enemies = squad.EnemySightings().packed;
+        return p;
+    }();
+    return places;
+}
+
+void BM_TargetsOneByOne(benchmark::State& state) {
+    const CrowdPlaces& crowd = Crowd();
+    std::vector<std::int32_t> picks(crowd.soldiers.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < crowd.soldiers.size(); ++i) {
+            picks[i] =
+                static_cast<std::int32_t>(*game::NearestIndex(crowd.enemies, crowd.soldiers[i]));
+        }
+        benchmark::DoNotOptimize(picks.data());
+    }
+}
+BENCHMARK(BM_TargetsOneByOne)->Unit(benchmark::kMicrosecond);
+
+void BM_TargetsTogether(benchmark::State& state) {
+    const CrowdPlaces& crowd = Crowd();
+    game::NearestForEach search;
+    std::vector<std::int32_t> picks;
+    for (auto _ : state) {
+        search.Search(crowd.enemies, crowd.soldiers, picks, state.range(0));
+        benchmark::DoNotOptimize(picks.data());
+    }
+}
+BENCHMARK(BM_TargetsTogether)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -4,7 +4,8 @@
 //                  SaturatingAdd
 //   level/         RoadManager, RoadChunk, LevelSequence, FinishChunk, GroupSpawner,
 //                  ObjectSpawnerNoOverlap
-//   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet
+//   squad/         Squad, Soldier, BigSoldier, formations, Gun, Bullet; the target searches
+//                  (Nearest, NearestForEach, GridOrder)
 //   encounters/    gates (Door, DoubleDoor; Bonus, BonusUtils), obstacles (Obstacle: Wall,
 //                  CircularSaw, ExplosiveObstacle), Enemy, mesh shattering (MeshDestroy,
 //                  PartMesh; ShatterAfter and ShatterWhenOff, which content uses to set it off)

@@ -160,6 +160,9 @@ void Enemy::Explode() {
     local.y = kDeadHeight;
     transform().SetLocalPosition(local);
     SetAnimatorState(kDead);
+    if (Squad* instance = Squad::Instance()) {
+        instance->OnEnemiesChanged();  // soldiers still to search this frame pass over it
+    }
     StartRoutine(DelayedDestroy());
     if (GameManager* manager = GameManager::Instance()) {
         manager->CheckWin();

@@ -40,18 +40,39 @@ public:
     };
 
     void Assign(const std::vector<glm::vec3>& positions) {
-        count_ = positions.size();
-        const std::size_t padded = (count_ + kBlock - 1) / kBlock * kBlock;
-        const float far = std::numeric_limits<float>::infinity();
-        x_.assign(padded, far);
-        y_.assign(padded, far);
-        z_.assign(padded, far);
+        Pad(positions.size());
+        places_.clear();
         for (std::size_t i = 0; i < count_; ++i) {
             x_[i] = positions[i].x;
             y_[i] = positions[i].y;
             z_[i] = positions[i].z;
         }
-        MakeBoxes(positions);
+        MakeBoxes();
+    }
+    // The same, kept in `order` (every place in the list once: neighbours next to each other
+    // make tight boxes). A search still answers with places in the list, the first of the
+    // closest by place. Only for finite positions: otherwise they are kept in list order.
+    void AssignInOrder(const std::vector<glm::vec3>& positions,
+                       const std::vector<std::uint32_t>& order) {
+        bool finite = order.size() == positions.size();
+        for (std::size_t i = 0; finite && i < positions.size(); ++i) {
+            const glm::vec3 p = positions[i];
+            finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        }
+        if (!finite) {
+            Assign(positions);
+            return;
+        }
+        Pad(positions.size());
+        places_.assign(x_.size(), std::numeric_limits<std::int32_t>::max());
+        for (std::size_t k = 0; k < count_; ++k) {
+            const glm::vec3 p = positions[order[k]];
+            x_[k] = p.x;
+            y_[k] = p.y;
+            z_[k] = p.z;
+            places_[k] = static_cast<std::int32_t>(order[k]);
+        }
+        MakeBoxes();
     }
     std::size_t size() const { return count_; }
     std::size_t paddedSize() const { return x_.size(); }
@@ -61,9 +82,20 @@ public:
     // One box per kGroupBlocks blocks, around the group's positions; empty for short lists and
     // for lists with a position that is not finite (no box can bound it).
     const std::vector<Box>& boxes() const { return boxes_; }
+    // Each entry's place in the list (padding: the largest int), or nullptr in list order.
+    const std::int32_t* places() const { return places_.empty() ? nullptr : places_.data(); }
 
 private:
-    void MakeBoxes(const std::vector<glm::vec3>& positions) {
+    void Pad(std::size_t count) {
+        count_ = count;
+        const std::size_t padded = (count_ + kBlock - 1) / kBlock * kBlock;
+        const float far = std::numeric_limits<float>::infinity();
+        x_.assign(padded, far);
+        y_.assign(padded, far);
+        z_.assign(padded, far);
+    }
+
+    void MakeBoxes() {
         boxes_.clear();
         if (count_ < kBoxedFrom) {
             return;
@@ -71,9 +103,10 @@ private:
         constexpr std::size_t kGroup = kBlock * kGroupBlocks;
         for (std::size_t first = 0; first < count_; first += kGroup) {
             const std::size_t last = std::min(first + kGroup, count_);
-            Box box{positions[first], positions[first]};
+            const glm::vec3 start{x_[first], y_[first], z_[first]};
+            Box box{start, start};
             for (std::size_t i = first; i < last; ++i) {
-                const glm::vec3 p = positions[i];
+                const glm::vec3 p{x_[i], y_[i], z_[i]};
                 if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
                     boxes_.clear();
                     return;
@@ -87,6 +120,7 @@ private:
 
     std::size_t count_ = 0;
     std::vector<float> x_, y_, z_;
+    std::vector<std::int32_t> places_;
     std::vector<Box> boxes_;
 };
 
@@ -106,8 +140,16 @@ struct Best {
     int at;
 };
 
+inline Ints LoadInts(const std::int32_t* p) {
+    Ints v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Compares blocks [firstBlock, lastBlock) and folds them into `best`, the first of the closest
-// winning as over the whole list.
+// winning as over the whole list. kPlaced: the entries carry their places in the list (they are
+// not in list order), and a lane takes an equal distance at an earlier place too.
+template <bool kPlaced>
 inline void SearchBlocks(const PackedPositions& positions, glm::vec3 from, std::size_t firstBlock,
                          std::size_t lastBlock, Best& best) {
     // Eight running minima over interleaved entries (lane l sees l, l + 8, ...). Each lane
@@ -137,14 +179,24 @@ inline void SearchBlocks(const PackedPositions& positions, glm::vec3 from, std::
         const Floats dzLow = Load(zs + i) - fz, dzHigh = Load(zs + i + 4) - fz;
         const Floats low = dxLow * dxLow + dyLow * dyLow + dzLow * dzLow;
         const Floats high = dxHigh * dxHigh + dyHigh * dyHigh + dzHigh * dzHigh;
-        const Ints closerLow = low < bestLow;
-        const Ints closerHigh = high < bestHigh;
+        if constexpr (kPlaced) {
+            indexLow = LoadInts(positions.places() + i);
+            indexHigh = LoadInts(positions.places() + i + 4);
+        }
+        Ints closerLow = low < bestLow;
+        Ints closerHigh = high < bestHigh;
+        if constexpr (kPlaced) {
+            closerLow |= (low == bestLow) & (indexLow < atLow);
+            closerHigh |= (high == bestHigh) & (indexHigh < atHigh);
+        }
         bestLow = closerLow ? low : bestLow;
         bestHigh = closerHigh ? high : bestHigh;
         atLow = closerLow ? indexLow : atLow;
         atHigh = closerHigh ? indexHigh : atHigh;
-        indexLow += step;
-        indexHigh += step;
+        if constexpr (!kPlaced) {
+            indexLow += step;
+            indexHigh += step;
+        }
     }
     for (int lane = 0; lane < 8; ++lane) {
         const float distance = lane < 4 ? bestLow[lane] : bestHigh[lane - 4];
@@ -163,14 +215,13 @@ inline float LeastDistance(const PackedPositions::Box& box, glm::vec3 from) {
     const glm::vec3 d = glm::max(glm::max(box.min - from, from - box.max), glm::vec3(0.0f));
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
-}  // namespace nearest_detail
 
-// The index of the position nearest to `from`, or nullopt for an empty list. When no distance
-// compares (all infinite or not numbers) the first position is the answer.
-inline std::optional<std::size_t> NearestIndex(const PackedPositions& positions, glm::vec3 from) {
-    using nearest_detail::Best;
-    using nearest_detail::LeastDistance;
-    using nearest_detail::SearchBlocks;
+template <bool kPlaced>
+inline std::optional<std::size_t> Nearest(const PackedPositions& positions, glm::vec3 from) {
+    const auto SearchBlocks = [](const PackedPositions& p, glm::vec3 f, std::size_t firstBlock,
+                                 std::size_t lastBlock, Best& best) {
+        nearest_detail::SearchBlocks<kPlaced>(p, f, firstBlock, lastBlock, best);
+    };
     const std::size_t count = positions.size();
     if (count == 0) {
         return std::nullopt;
@@ -217,6 +268,14 @@ inline std::optional<std::size_t> NearestIndex(const PackedPositions& positions,
         SearchBlocks(positions, from, g * kGroup, std::min((g + 1) * kGroup, blocks), best);
     }
     return best.at < none ? static_cast<std::size_t>(best.at) : 0;
+}
+}  // namespace nearest_detail
+
+// The index of the position nearest to `from`, or nullopt for an empty list. When no distance
+// compares (all infinite or not numbers) the first position is the answer.
+inline std::optional<std::size_t> NearestIndex(const PackedPositions& positions, glm::vec3 from) {
+    return positions.places() != nullptr ? nearest_detail::Nearest<true>(positions, from)
+                                         : nearest_detail::Nearest<false>(positions, from);
 }
 
 // The same over a plain list, packed first (for one-off searches).

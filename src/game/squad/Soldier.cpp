@@ -100,23 +100,45 @@ void Soldier::OnUpdate() {
 void Soldier::PickTarget() {
     Squad* squad = Squad::Instance();
     if (squad != nullptr) {
-        const auto& sightings = squad->EnemySightings();
-        platform::Transform& self = transform();
-        if (const auto pick = NearestIndex(sightings.packed, self.position())) {
+        // The squad searches for all its living soldiers at once; a soldier it does not cover
+        // searches by itself, with the same answer.
+        const Squad::SharedTarget shared = squad->TargetOf(*this);
+        if (shared.pick >= 0) {
+            platform::Transform& self = transform();
             platform::Transform& lookAt = lookAtPoint_.Require(LookAtPoint);
-            if (lookAt.parent() == &self && self.parent() == &squad->transform()) {
-                // The squad has the enemy in its own space already: one step is left, and the
-                // result is SetPosition's to the bit.
-                lookAt.SetLocalPosition(self.ParentToLocal(squad->EnemyPlacesInSquad()[*pick]));
+            if (lookAt.parent() == &self) {
+                // A living soldier is a child of the squad, which has the enemy in its own
+                // space already: one step is left, and the result is SetPosition's to the bit.
+                lookAt.SetLocalPosition(self.ParentToLocal(*shared.placeInSquad));
             } else {
-                lookAt.SetPosition(sightings.positions[*pick]);
+                lookAt.SetPosition(squad->EnemySightings().positions[shared.pick]);
             }
             gun_.Require(Gun).isShooting = true;
+            return;
+        }
+        if (shared.pick == Squad::kUnknownTarget && PickAlone(*squad)) {
             return;
         }
     }
     gun_.Require(Gun).isShooting = false;
     lookAtPoint_.Require(LookAtPoint).SetLocalPosition(lookAtStart);
+}
+
+bool Soldier::PickAlone(Squad& squad) {
+    const auto& sightings = squad.EnemySightings();
+    platform::Transform& self = transform();
+    const auto pick = NearestIndex(sightings.packed, self.position());
+    if (!pick) {
+        return false;
+    }
+    platform::Transform& lookAt = lookAtPoint_.Require(LookAtPoint);
+    if (lookAt.parent() == &self && self.parent() == &squad.transform()) {
+        lookAt.SetLocalPosition(self.ParentToLocal(squad.EnemyPlacesInSquad()[*pick]));
+    } else {
+        lookAt.SetPosition(sightings.positions[*pick]);
+    }
+    gun_.Require(Gun).isShooting = true;
+    return true;
 }
 
 void Soldier::OnEnable() {

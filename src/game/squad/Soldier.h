@@ -26,6 +26,8 @@
 
 namespace game {
 
+class Squad;
+
 class alignas(platform::kCacheLine) Soldier : public platform::ComponentBase<Soldier> {
 public:
     static constexpr std::string_view kTypeName = "Soldier";
@@ -152,6 +154,9 @@ protected:
 
 private:
     void PickTarget();
+    // The search by itself, for a soldier the squad's shared one does not cover; false when
+    // no enemy is in sight.
+    bool PickAlone(Squad& squad);
 };
 
 class BigSoldier : public platform::ComponentBase<BigSoldier, Soldier> {

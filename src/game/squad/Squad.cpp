@@ -8,6 +8,7 @@
 #include "game/squad/FormationType.h"
 #include "game/squad/Gun.h"
 #include "game/squad/Soldier.h"
+#include "platform/base/WorkerPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Trace.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -345,6 +346,7 @@ void Squad::RefreshLiving() const {
     });
     livingChildListVersion_ = squad.childListVersion();
     livingStale_ = false;
+    ++livingVersion_;
     soldierPositionsStale_ = true;
 }
 
@@ -356,22 +358,113 @@ const Squad::Sightings<Soldier>& Squad::SoldierSightings() {
     const std::uint64_t poseStamp = squad.chainChangeStamp();
     if (soldierPositionsStale_ || frame != soldierPositionsFrame_ ||
         poseStamp != soldierPositionsPoseStamp_) {
-        // A soldier's world position is the squad's pose applied to its local position.
+        // A soldier's world position is the squad's pose applied to its local position. In
+        // chunks on the shared workers: transforms are only read, and each chunk writes its
+        // own soldiers' entries.
         constexpr std::size_t kAhead = 16;
+        constexpr std::size_t kChunk = 1024;
         auto& positions = soldierSightings_.positions;
-        positions.resize(livingTransforms_.size());
-        for (std::size_t i = 0; i < livingTransforms_.size(); ++i) {
-            if (i + kAhead < livingTransforms_.size()) {
-                __builtin_prefetch(livingTransforms_[i + kAhead]);
-            }
-            positions[i] = squad.ToWorld(livingTransforms_[i]->localPosition());
-        }
-        soldierSightings_.packed.Assign(positions);
+        const std::size_t count = livingTransforms_.size();
+        positions.resize(count);
+        soldierStamps_.resize(count);
+        platform::SharedWorkers().ParallelFor(
+            count, kChunk, [&](std::size_t /*chunk*/, std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (i + kAhead < end) {
+                        __builtin_prefetch(livingTransforms_[i + kAhead]);
+                    }
+                    const platform::Transform& soldier = *livingTransforms_[i];
+                    positions[i] = squad.ToWorld(soldier.localPosition());
+                    soldierStamps_[i] = soldier.changeStamp();
+                }
+            });
+        PackSoldierPositions();
         soldierPositionsFrame_ = frame;
         soldierPositionsPoseStamp_ = poseStamp;
         soldierPositionsStale_ = false;
+        ++soldierPositionsVersion_;
     }
     return soldierSightings_;
+}
+
+void Squad::PackSoldierPositions() {
+    const auto& positions = soldierSightings_.positions;
+    auto& packed = soldierSightings_.packed;
+    if (positions.size() < PackedPositions::kBoxedFrom) {
+        packed.Assign(positions);
+        return;
+    }
+    // Kept in the order of a grid over the ground, so that the boxes the enemies' searches look
+    // at first are tight. The order is made again when the list changes and every few frames
+    // (a stale one is as right, only slower).
+    if (soldierOrderVersion_ != livingVersion_ || ++soldierOrderAge_ >= kReorderAfter) {
+        soldierGrid_.Make(positions, PackedPositions::kBlock * PackedPositions::kGroupBlocks);
+        soldierOrder_ = soldierGrid_.order();
+        soldierOrder_.insert(soldierOrder_.end(), soldierGrid_.offGrid().begin(),
+                             soldierGrid_.offGrid().end());
+        soldierOrderVersion_ = livingVersion_;
+        soldierOrderAge_ = 0;
+    }
+    packed.AssignInOrder(positions, soldierOrder_);
+}
+
+std::optional<std::size_t> Squad::LivingIndexOf(const Soldier& soldier) {
+    // Soldiers update in the order they were made, which is their order among the squad's
+    // children: each one asking is most often the one after the last, or the same one when a
+    // death in between shortened the list.
+    const auto& living = soldierSightings_.targets;
+    std::size_t at = askCursor_;
+    if (at >= living.size() || living[at] != &soldier) {
+        if (at >= 1 && at - 1 < living.size() && living[at - 1] == &soldier) {
+            --at;
+        } else {
+            if (livingIndexVersion_ != livingVersion_) {
+                livingIndex_.clear();
+                for (std::size_t i = 0; i < living.size(); ++i) {
+                    livingIndex_.emplace(living[i], i);
+                }
+                livingIndexVersion_ = livingVersion_;
+            }
+            const auto entry = livingIndex_.find(&soldier);
+            if (entry == livingIndex_.end()) {
+                return std::nullopt;
+            }
+            at = entry->second;
+        }
+    }
+    askCursor_ = at + 1;
+    return at;
+}
+
+Squad::SharedTarget Squad::TargetOf(const Soldier& soldier) {
+    // Made again only when the enemies, the living soldiers or the squad's pose changed since
+    // the last soldier asked: most soldiers only compare what is at hand.
+    const platform::Transform& squad = transform();
+    const long frame = scene().time().frameCount;
+    const std::uint64_t pose = squad.chainChangeStamp();
+    if (picksFrame_ != frame || picksPose_ != pose || enemySightingsStale_ || livingStale_ ||
+        livingChildListVersion_ != squad.childListVersion()) {
+        const auto& enemies = EnemySightings();
+        const auto& soldiers = SoldierSightings();
+        EnemyPlacesInSquad();
+        if (picksEnemyVersion_ != enemySightingsVersion_ ||
+            picksSoldierVersion_ != soldierPositionsVersion_) {
+            nearestForEach_.Search(enemies.packed, soldiers.positions, soldierPicks_,
+                                   livingVersion_);
+            picksEnemyVersion_ = enemySightingsVersion_;
+            picksSoldierVersion_ = soldierPositionsVersion_;
+        }
+        picksFrame_ = frame;
+        picksPose_ = pose;
+    }
+    const std::optional<std::size_t> found = LivingIndexOf(soldier);
+    // Its position was taken as its own would be (the squad's pose applied to its local
+    // position), unless it has moved since.
+    if (!found || soldierStamps_[*found] != soldier.transform().changeStamp()) {
+        return {kUnknownTarget, nullptr};
+    }
+    const std::int32_t pick = soldierPicks_[*found];
+    return {pick, pick >= 0 ? &enemyPlaces_[static_cast<std::size_t>(pick)] : nullptr};
 }
 
 void Squad::FinalRun() {

@@ -10,13 +10,17 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameState.h"
 #include "game/squad/EFormationType.h"
+#include "game/squad/GridOrder.h"
 #include "game/squad/Nearest.h"
+#include "game/squad/NearestForEach.h"
 #include "game/squad/Soldier.h"
 #include "kit/core/SingletonBehaviour.h"
 #include "kit/core/Subject.h"
@@ -119,6 +123,21 @@ public:
     const Sightings<Soldier>& SoldierSightings();
     // A soldier joined or left the living (soldiers call it when made and when they die).
     void OnSoldiersChanged() { livingStale_ = true; }
+    // An enemy died: later searches in this frame pass over it.
+    void OnEnemiesChanged() { enemySightingsStale_ = true; }
+
+    // TargetOf's answer for a soldier the shared search does not cover (not a living child of
+    // the squad, or moved since the squad last placed it): it searches by itself.
+    static constexpr std::int32_t kUnknownTarget = -2;
+    // The enemy a living soldier picks: its index in EnemySightings (or NearestForEach::kNone,
+    // or kUnknownTarget) and its place in EnemyPlacesInSquad. Found for every living soldier
+    // in one pass, the first time a soldier asks after the enemies' or the soldiers' places
+    // changed; each answer is the soldier's own search's.
+    struct SharedTarget {
+        std::int32_t pick;
+        const glm::vec3* placeInSquad;
+    };
+    SharedTarget TargetOf(const Soldier& soldier);
 
     bool IsRunning() const { return isRunning; }
     float MoveSpeed() const { return moveSpeed; }
@@ -148,6 +167,10 @@ private:
     // Makes the living soldiers' list (soldierSightings_.targets, livingTransforms_) again if
     // a soldier joined or left the living or the child list changed since it was made.
     void RefreshLiving() const;
+    // Packs soldierSightings_.positions for the enemies' searches.
+    void PackSoldierPositions();
+    // `soldier`'s index in the living list, if it is there.
+    std::optional<std::size_t> LivingIndexOf(const Soldier& soldier);
 
     // Visits the living soldiers in child order.
     template <typename Visit>
@@ -178,6 +201,28 @@ private:
     long soldierPositionsFrame_ = -1;
     std::uint64_t soldierPositionsPoseStamp_ = 0;
     mutable bool soldierPositionsStale_ = true;
+    std::uint64_t soldierPositionsVersion_ = 0;  // grows whenever the positions are made again
+    mutable std::uint64_t livingVersion_ = 0;    // grows whenever the living list is made again
+    // Where TargetOf expects the next soldier in the living list, and every soldier's place
+    // there, made when one asks out of turn.
+    std::size_t askCursor_ = 0;
+    std::unordered_map<const Soldier*, std::size_t> livingIndex_;
+    std::uint64_t livingIndexVersion_ = 0;
+    // The order the soldiers' positions are packed in, and the list and age it was made for.
+    static constexpr int kReorderAfter = 8;
+    GridOrder soldierGrid_;
+    std::vector<std::uint32_t> soldierOrder_;
+    std::uint64_t soldierOrderVersion_ = 0;
+    int soldierOrderAge_ = 0;
+    // Each living soldier's change stamp when its position was taken.
+    std::vector<std::uint64_t> soldierStamps_;
+    // The living soldiers' picks (TargetOf), and the versions of the places they come from.
+    NearestForEach nearestForEach_;
+    std::vector<std::int32_t> soldierPicks_;
+    std::uint64_t picksEnemyVersion_ = 0;
+    std::uint64_t picksSoldierVersion_ = 0;
+    long picksFrame_ = -1;
+    std::uint64_t picksPose_ = 0;
 };
 
 }  // namespace game

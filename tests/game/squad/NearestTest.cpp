@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
 
+#include "game/squad/GridOrder.h"
 #include "game/squad/Nearest.h"
 
 namespace {
@@ -46,6 +48,13 @@ TEST(NearestIndex, PicksTheClosestAndTheEarliestOfEquals) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(game::NearestIndex(c.positions, glm::vec3(0.0f)), c.expected) << c.what;
+        // Kept back to front: the ties go to the earliest place all the same.
+        std::vector<std::uint32_t> reversed(c.positions.size());
+        std::iota(reversed.rbegin(), reversed.rend(), 0u);
+        PackedPositions packed;
+        packed.AssignInOrder(c.positions, reversed);
+        EXPECT_EQ(game::NearestIndex(packed, glm::vec3(0.0f)), c.expected)
+            << c.what << ", reversed";
     }
     EXPECT_EQ(game::NearestIndex(std::vector<glm::vec3>{}, glm::vec3(0.0f)), std::nullopt);
 }
@@ -101,15 +110,45 @@ TEST(NearestIndex, LongListsSkipFarGroupsAndStillPickTheFirstOfTheClosest) {
     notFinite.positions[700].x = std::numeric_limits<float>::quiet_NaN();
     clouds.push_back(notFinite);
 
+    // Packed in list order, and in other orders (neighbours together, shuffled, reversed): the
+    // answer is a place in the list, the same in every order.
+    enum class Packing { List, Grid, Shuffled, Reversed };
+    std::vector<std::pair<const Cloud*, Packing>> packings;
     for (const auto& cloud : clouds) {
-        SCOPED_TRACE(testing::Message() << cloud.what << ", " << cloud.positions.size());
-        game::PackedPositions packed;
-        packed.Assign(cloud.positions);
+        for (const Packing packing :
+             {Packing::List, Packing::Grid, Packing::Shuffled, Packing::Reversed}) {
+            packings.emplace_back(&cloud, packing);
+        }
+    }
+    for (const auto& [cloudAt, packing] : packings) {
+        const Cloud& cloud = *cloudAt;
+        SCOPED_TRACE(testing::Message() << cloud.what << ", " << cloud.positions.size()
+                                        << ", packing " << static_cast<int>(packing));
         const bool allFinite = std::all_of(cloud.positions.begin(), cloud.positions.end(),
                                            [](glm::vec3 p) { return std::isfinite(p.x); });
+        game::PackedPositions packed;
+        std::vector<std::uint32_t> order(cloud.positions.size());
+        std::iota(order.begin(), order.end(), 0u);
+        if (packing == Packing::List) {
+            packed.Assign(cloud.positions);
+        } else {
+            if (packing == Packing::Grid) {
+                game::GridOrder grid;
+                grid.Make(cloud.positions, 64);
+                order = grid.order();
+                order.insert(order.end(), grid.offGrid().begin(), grid.offGrid().end());
+            } else if (packing == Packing::Shuffled) {
+                std::shuffle(order.begin(), order.end(), random);
+            } else {
+                std::reverse(order.begin(), order.end());
+            }
+            packed.AssignInOrder(cloud.positions, order);
+            EXPECT_EQ(packed.places() != nullptr, allFinite);
+        }
         EXPECT_EQ(packed.boxes().empty(),
                   cloud.positions.size() < PackedPositions::kBoxedFrom || !allFinite);
-        for (int q = 0; q < 200; ++q) {
+        const int questions = packing == Packing::List ? 200 : 50;
+        for (int q = 0; q < questions; ++q) {
             // Inside the cloud, on a position itself, and far outside it.
             glm::vec3 from{spread(random), spread(random) * 0.1f, spread(random)};
             if (q % 3 == 1) {
@@ -133,6 +172,11 @@ TEST(NearestIndex, LongListsSkipFarGroupsAndStillPickTheFirstOfTheClosest) {
     game::PackedPositions packed;
     packed.Assign(tie);
     ASSERT_FALSE(packed.boxes().empty());
+    EXPECT_EQ(game::NearestIndex(packed, glm::vec3(0.0f)), 0u);
+    // Kept back to front, the later group comes first: the earlier place still wins.
+    std::vector<std::uint32_t> reversed(tie.size());
+    std::iota(reversed.rbegin(), reversed.rend(), 0u);
+    packed.AssignInOrder(tie, reversed);
     EXPECT_EQ(game::NearestIndex(packed, glm::vec3(0.0f)), 0u);
 }
 

@@ -1,5 +1,6 @@
 // Soldiers: the first second, hits and the two deaths, big soldiers' replacement, targeting
 // and aiming.
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,6 +11,20 @@
 using game::GameState;
 
 namespace {
+
+// Runs a given step in its update, wherever it stands in the update order.
+class InTheWalk : public platform::ComponentBase<InTheWalk> {
+public:
+    static constexpr std::string_view kTypeName = "InTheWalk";
+    std::function<void()> step;
+
+protected:
+    void OnUpdate() override {
+        if (step) {
+            step();
+        }
+    }
+};
 
 class SoldierTest : public game_test::SquadFixture {
 protected:
@@ -166,6 +181,81 @@ TEST_F(SoldierTest, TheNearestLivingEnemyIsPickedTheFirstOnATie) {
     const glm::vec3 expected = (*first)->transform().position();
     EXPECT_EQ(soldier.LookAtPoint->position(), expected);
     EXPECT_TRUE(soldier.Gun->isShooting);
+}
+
+// The squad searches for all its soldiers at once; each must still aim where its own search
+// would: on ties, out of turn, moved in the frame before its update, and past an enemy that
+// died in the frame before its update.
+TEST_F(SoldierTest, EverySoldierOfABigSquadAimsWhereItsOwnSearchWould) {
+    Run(0.1);
+    auto& walk = engine.scene().CreateObject("Walk").Add<InTheWalk>();
+    // Updated after the step in the walk, the first 3 before it; enough to be shared out among
+    // the workers.
+    manager->AddSoldiers(1097);
+    Run(1.1);  // in place and no longer invincible
+    const glm::vec3 centre = squad->transform().position();
+    // Mirrored pairs about the soldiers' columns: many stand as far from one as the other.
+    std::vector<game::Enemy*> enemies;
+    for (const glm::vec3 offset : {glm::vec3(-3.5f, 0.0f, 4.0f), glm::vec3(2.5f, 0.0f, 4.0f),
+                                   glm::vec3(-0.5f, 0.0f, 6.0f), glm::vec3(-4.5f, 0.0f, -9.0f),
+                                   glm::vec3(3.5f, 0.0f, -9.0f), glm::vec3(-0.5f, 0.0f, 3.0f)}) {
+        enemies.push_back(&AddEnemy(centre + offset));
+        enemies.back()->Damage = 0;  // among the soldiers, striking harmlessly
+    }
+    game::Enemy& dying = *enemies.back();  // the nearest to the front rows
+    game::Soldier& moved = SoldierAt(40);
+    walk.step = [&] {
+        moved.transform().SetLocalPosition(moved.transform().localPosition() +
+                                           glm::vec3(0.4f, 0.0f, 7.0f));
+    };
+    const auto expectOwnAims = [&](std::size_t from, const char* when) {
+        SCOPED_TRACE(when);
+        const auto& seen = squad->EnemySightings();
+        const game::SoldierList soldiers = Soldiers();
+        ASSERT_EQ(soldiers.size(), 1100u);
+        for (std::size_t i = from; i < soldiers.size(); ++i) {
+            const game::Soldier& soldier = *soldiers[i];
+            const auto own = game::NearestIndex(seen.positions, soldier.transform().position());
+            ASSERT_TRUE(own.has_value());
+            const platform::Transform& lookAt = *soldier.LookAtPoint;
+            EXPECT_EQ(lookAt.localPosition(), lookAt.parent()->ToLocal(seen.positions[*own]))
+                << soldier.object().name();
+        }
+    };
+    Detect();
+    expectOwnAims(0, "together");
+    // And each enemy chases the first of the soldiers nearest to it.
+    for (const game::Enemy* enemy : enemies) {
+        const game::SoldierList soldiers = Soldiers();
+        std::vector<glm::vec3> places;
+        for (const game::Soldier* soldier : soldiers) {
+            places.push_back(soldier->transform().position());
+        }
+        const glm::vec3 at = enemy->transform().position();
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            const glm::vec3 d = places[i] - at, e = places[nearest] - at;
+            if (d.x * d.x + d.y * d.y + d.z * d.z < e.x * e.x + e.y * e.y + e.z * e.z) {
+                nearest = i;
+            }
+        }
+        EXPECT_EQ(enemy->Target(), soldiers[nearest]);
+    }
+    walk.step = [&] { SoldierAt(7).transform().SetSiblingIndex(50); };
+    engine.Step();
+    walk.step = nullptr;
+    engine.Step();
+    expectOwnAims(0, "out of turn");
+    walk.step = [&] {
+        moved.transform().SetLocalPosition(moved.transform().localPosition() +
+                                           glm::vec3(0.4f, 0.0f, 7.0f));
+        dying.Hit(100);
+    };
+    engine.Step();
+    for (const auto& entry : squad->EnemySightings().targets) {
+        ASSERT_NE(entry, &dying.object());
+    }
+    expectOwnAims(3, "moved, and an enemy dead, before their updates");
 }
 
 // The aim point is placed from the squad's own view of the enemies; it must land exactly where
