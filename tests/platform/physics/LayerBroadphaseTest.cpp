@@ -32,6 +32,41 @@ bool Meet(const Thing& a, const Thing& b) {
            b.min.y() <= a.max.y() && a.min.z() <= b.max.z() && b.min.z() <= a.max.z();
 }
 
+// A running column of `length` boxes in layer 1, four abreast, its head at z `headZ`.
+std::vector<std::unique_ptr<Thing>> Column(LayerBroadphase& broadphase, int length, float headZ) {
+    std::vector<std::unique_ptr<Thing>> column;
+    for (int i = 0; i < length; ++i) {
+        auto t = std::make_unique<Thing>();
+        t->layer = 1;
+        const float x = -1.35f + 0.9f * static_cast<float>(i % 4);
+        const float z = headZ - 0.9f * static_cast<float>(i / 4);
+        t->min = {x - 0.3f, 0.0f, z - 0.3f};
+        t->max = {x + 0.3f, 1.8f, z + 0.3f};
+        broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
+        column.push_back(std::move(t));
+    }
+    return column;
+}
+
+// Moves the whole column by `step`, then the trigger pairs found, each as (lower, higher).
+std::set<std::pair<void*, void*>> StepAndFindPairs(LayerBroadphase& broadphase,
+                                                   const LayerMatrix& matrix,
+                                                   std::vector<std::unique_ptr<Thing>>& column,
+                                                   const btVector3& step) {
+    for (auto& t : column) {
+        t->min += step;
+        t->max += step;
+        broadphase.Move(t->leaf, t->min, t->max, step);
+    }
+    std::vector<std::pair<void*, void*>> found;
+    broadphase.FindTriggerPairs(matrix, found);
+    std::set<std::pair<void*, void*>> pairs;
+    for (auto [a, b] : found) {
+        pairs.insert(std::minmax(a, b));
+    }
+    return pairs;
+}
+
 TEST(LayerBroadphaseTest, FindsEveryTruePairAndQueryHitWhateverTheHistory) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
@@ -138,30 +173,10 @@ TEST(LayerBroadphaseTest, AColumnRunningAlongARoadOfTriggersMeetsEveryOneItTouch
             broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
             road.push_back(std::move(t));
         }
-        std::vector<std::unique_ptr<Thing>> column;
-        for (int i = 0; i < length; ++i) {
-            auto t = std::make_unique<Thing>();
-            t->layer = 1;
-            const float x = -1.35f + 0.9f * static_cast<float>(i % 4);
-            const float z = -0.9f * static_cast<float>(i / 4);
-            t->min = {x - 0.3f, 0.0f, z - 0.3f};
-            t->max = {x + 0.3f, 1.8f, z + 0.3f};
-            broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
-            column.push_back(std::move(t));
-        }
+        auto column = Column(broadphase, length, 0.0f);
         for (int frame = 0; frame < 120; ++frame) {
-            const btVector3 step(0.0f, 0.0f, frame == 0 ? 0.0f : 5.3f);
-            for (auto& t : column) {
-                t->min += step;
-                t->max += step;
-                broadphase.Move(t->leaf, t->min, t->max, step);
-            }
-            std::vector<std::pair<void*, void*>> found;
-            broadphase.FindTriggerPairs(matrix, found);
-            std::set<std::pair<void*, void*>> pairs;
-            for (auto [a, b] : found) {
-                pairs.insert(std::minmax(a, b));
-            }
+            const auto pairs = StepAndFindPairs(broadphase, matrix, column,
+                                                {0.0f, 0.0f, frame == 0 ? 0.0f : 5.3f});
             for (const auto& a : column) {
                 for (const auto& b : road) {
                     if (Meet(*a, *b)) {
@@ -197,33 +212,13 @@ TEST(LayerBroadphaseTest, TriggersOfEveryLengthAlongTheColumnAreMet) {
     trigger(-1.35f, -80.0f, 2.0f);
     trigger(1.35f, -60.0f, 60.0f);
     trigger(0.45f, -30.0f, -9.0f);
-    std::vector<std::unique_ptr<Thing>> column;
-    for (int i = 0; i < 96; ++i) {
-        auto t = std::make_unique<Thing>();
-        t->layer = 1;
-        const float x = -1.35f + 0.9f * static_cast<float>(i % 4);
-        const float z = 30.0f - 0.9f * static_cast<float>(i / 4);
-        t->min = {x - 0.3f, 0.0f, z - 0.3f};
-        t->max = {x + 0.3f, 1.8f, z + 0.3f};
-        broadphase.Insert(t->leaf, t->layer, t->trigger, t->min, t->max, t.get());
-        column.push_back(std::move(t));
-    }
+    auto column = Column(broadphase, 96, 30.0f);
     // At a walk, so that the leaves found near it serve several frames, and far enough to
     // leave them behind.
     int meetings = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        const btVector3 step(0.0f, 0.0f, frame == 0 ? 0.0f : 0.7f);
-        for (auto& t : column) {
-            t->min += step;
-            t->max += step;
-            broadphase.Move(t->leaf, t->min, t->max, step);
-        }
-        std::vector<std::pair<void*, void*>> found;
-        broadphase.FindTriggerPairs(matrix, found);
-        std::set<std::pair<void*, void*>> pairs;
-        for (auto [a, b] : found) {
-            pairs.insert(std::minmax(a, b));
-        }
+        const auto pairs =
+            StepAndFindPairs(broadphase, matrix, column, {0.0f, 0.0f, frame == 0 ? 0.0f : 0.7f});
         for (const auto& a : column) {
             for (const auto& b : road) {
                 if (Meet(*a, *b)) {
