@@ -16,6 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "game/encounters/CircularSaw.h"
 #include "game/encounters/Door.h"
 #include "game/encounters/DoubleDoor.h"
@@ -149,9 +153,19 @@ void BM_RoadFrame(benchmark::State& state) {
         return std::count_if(doors.begin(), doors.end(), [](auto* d) { return !d->IsTaken(); });
     };
     const auto liveBefore = live();
+    // Each frame timed too: the median frame is what a player feels, and unlike the mean it
+    // does not move when the shared machine takes the core away for a few frames.
+    std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         scene.engine().Step();
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
     if (live() != liveBefore) {
         state.SkipWithError("a gate was taken during the measured frames");
     }
