@@ -101,7 +101,7 @@ class ComponentBase : public Base {
 public:
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::shared_ptr<Component> Clone() const override {
-        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+        return MakePooled<Derived>(static_cast<const Derived&>(*this));
     }
     int UpdateLines() const override {
         if constexpr (requires { Derived::kUpdateLines; }) {

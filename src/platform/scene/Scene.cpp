@@ -31,7 +31,7 @@ std::unique_ptr<Scene> Scene::MakeTemplateStore(Time& time, Random& random, Log&
 }
 
 SceneObject& Scene::MakeObject(std::string name, Transform* parent, bool built) {
-    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    auto object = MakePooled<SceneObject>(*this, std::move(name));
     object->storeIndex_ = objects_.size();
     object->isTemplate_ = templateStore_;
     object->built_ = built && !templateStore_;

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scene/PooledAlloc.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
@@ -57,7 +58,7 @@ public:
     // Components
     template <typename T, typename... Args>
     T& Add(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = MakePooled<T>(std::forward<Args>(args)...);
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;

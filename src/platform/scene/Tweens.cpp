@@ -155,7 +155,8 @@ void Tweens::Clear() {
     if (i + kObjectAhead < tweens_.size()) {
         const Tween& near = *tweens_[i + kObjectAhead];
         const auto* object = reinterpret_cast<const char*>(near.targetObject_);
-        // Objects are made with make_shared: the counts lie just before the object.
+        // Objects are made with their counts in one block (MakePooled, as make_shared): the
+        // counts lie just before the object.
         __builtin_prefetch(object - 1);
         __builtin_prefetch(object);
         __builtin_prefetch(&near.targetObject_->transform_);

@@ -94,18 +94,19 @@ TEST_F(OfflineKitTest, EachLossMakesAFreshPopupAndEachReconnectionRemovesIt) {
     engine.Service<platform::Trace>().Enable(engine, out);
     engine.LoadSceneNow(0);
     engine.StepFrames(1);
-    std::vector<const platform::SceneObject*> seen;
+    // Objects are known by their lives, not their addresses (a freed object's memory is the
+    // next one's): each popup is gone before the next loss makes a new one.
     for (int round = 0; round < 2; ++round) {
         Go(kOffline);
         engine.StepFrames(2);
         ASSERT_EQ(Popups().size(), 1u);
-        seen.push_back(Popups()[0]);
+        const std::weak_ptr<const platform::SceneObject> popup = Popups()[0]->weak_from_this();
         Go(round == 0 ? kWifi : kCarrier);
         engine.StepFrames(1);
         EXPECT_TRUE(Popups().empty());
         EXPECT_FALSE(Kit().popUp.IsPresent());
+        EXPECT_TRUE(popup.expired());
     }
-    EXPECT_NE(seen[0], seen[1]);
     const std::string trace = out.str();
     std::size_t shown = 0, hidden = 0;
     for (std::size_t at = 0; (at = trace.find("\"offline_popup\"", at)) != std::string::npos;
