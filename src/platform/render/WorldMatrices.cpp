@@ -19,14 +19,43 @@ glm::mat4 LocalMatrixOf(const Transform& transform) {
 
 namespace {
 
-// LocalMatrixOf's top three rows.
+template <int A, int B, int C, int D>
+Lanes Pick(Lanes low, Lanes high) {
+    return __builtin_shufflevector(low, high, A, B, C, D);
+}
+
+// LocalMatrixOf's top three rows, a row at a time: glm::mat3_cast's products and sums lane for
+// lane (a difference as the sum with the negated term, which IEEE arithmetic defines it as), so
+// the rows are LocalMatrixOf's to the bit. Row k is the rotation's row k times the scale, the
+// position's k in the last lane.
 AffineRows LocalRowsOf(const Transform& transform) {
-    const glm::mat3 r = glm::mat3_cast(transform.localRotation());
+    const glm::quat q = transform.localRotation();
     const glm::vec3 s = transform.localScale();
     const glm::vec3 p = transform.localPosition();
+    const Lanes v{q.x, q.y, q.z, q.w};
+    const Lanes squares = v * v;                                            // xx yy zz ww
+    const Lanes crosses = Pick<0, 0, 1, 3>(v, v) * Pick<2, 1, 2, 3>(v, v);  // xz xy yz
+    const Lanes turns = Pick<3, 3, 3, 3>(v, v) * v;                         // wx wy wz
+    const Lanes plus = Pick<0, 1, 2, 6>(turns, squares);                    // wx wy wz zz
+    const Lanes minus = Pick<0, 1, 2, 5>(-turns, squares);                  // -wx -wy -wz yy
+    // Row 0: 1 - 2(yy + zz), 2(xy - wz), 2(xz + wy); row 1: 2(xy + wz), 1 - 2(xx + zz),
+    // 2(yz - wx); row 2: 2(xz - wy), 2(yz + wx), 1 - 2(xx + yy).
+    const Lanes sums[3] = {
+        Pick<1, 5, 4, 3>(squares, crosses) + Pick<3, 6, 1, 3>(plus, minus),
+        Pick<5, 0, 6, 3>(squares, crosses) + Pick<2, 3, 4, 3>(plus, minus),
+        Pick<4, 6, 0, 3>(squares, crosses) + Pick<5, 0, 7, 3>(plus, minus),
+    };
+    const Lanes one{1.0f, 1.0f, 1.0f, 1.0f};
+    const Lanes scale{s.x, s.y, s.z, 1.0f};
     AffineRows rows;
     for (int k = 0; k < 3; ++k) {
-        rows[k] = glm::vec4(r[0][k] * s.x, r[1][k] * s.y, r[2][k] * s.z, p[k]);
+        const Lanes twice = 2.0f * sums[k];
+        const Lanes diagonal = one - twice;
+        Lanes row = twice;
+        row[k] = diagonal[k];
+        row *= scale;
+        row[3] = p[k];
+        rows[k] = ToVec4(row);
     }
     return rows;
 }
@@ -55,43 +84,49 @@ const AffineRows& WorldMatrices::RowsOf(const Transform& transform) {
     // own ancestors before it: climb only until then (for a sibling of the last transform
     // asked for, one step), instead of to the root. A transform in the chain has its parent
     // just before it, so each step looks for the parent and then checks the slot after it.
-    path_.clear();
+    // The chain's lists only grow; depth_ says how much of them holds the chain, so that
+    // the walk over a crowd's thousands of parts does no resizing.
+    std::size_t climbed = 0;
     std::size_t keep = 0;
     for (const Transform* t = &transform;;) {
         const Transform* parent = t->parent();
         if (parent == nullptr) {
-            if (!transforms_.empty() && transforms_[0] == t) {
+            if (depth_ > 0 && transforms_[0] == t) {
                 keep = 1;
             } else {
-                path_.push_back(t);
+                Climb(climbed++, t);
             }
             break;
         }
-        std::size_t found = transforms_.size();
+        std::size_t found = depth_;
         while (found > 0 && transforms_[found - 1] != parent) {
             --found;
         }
         if (found > 0) {
             keep = found;
-            if (keep < transforms_.size() && transforms_[keep] == t) {
+            if (keep < depth_ && transforms_[keep] == t) {
                 ++keep;
             } else {
-                path_.push_back(t);
+                Climb(climbed++, t);
             }
             break;
         }
-        path_.push_back(t);
+        Climb(climbed++, t);
         t = parent;
     }
-    transforms_.resize(keep);
-    worlds_.resize(keep);
-    for (std::size_t i = path_.size(); i-- > 0;) {
+    if (keep + climbed > transforms_.size()) {
+        transforms_.resize(keep + climbed);
+        worlds_.resize(keep + climbed);
+    }
+    depth_ = keep;
+    for (std::size_t i = climbed; i-- > 0;) {
         const Transform* t = path_[i];
         const AffineRows local = LocalRowsOf(*t);
-        worlds_.push_back(worlds_.empty() ? local : Compose(worlds_.back(), local));
-        transforms_.push_back(t);
+        worlds_[depth_] = depth_ == 0 ? local : Compose(worlds_[depth_ - 1], local);
+        transforms_[depth_] = t;
+        ++depth_;
     }
-    return worlds_.back();
+    return worlds_[depth_ - 1];
 }
 
 }  // namespace platform
