@@ -19,43 +19,14 @@ glm::mat4 LocalMatrixOf(const Transform& transform) {
 
 namespace {
 
-template <int A, int B, int C, int D>
-Lanes Pick(Lanes low, Lanes high) {
-    return __builtin_shufflevector(low, high, A, B, C, D);
-}
-
-// LocalMatrixOf's top three rows, a row at a time: glm::mat3_cast's products and sums lane for
-// lane (a difference as the sum with the negated term, which IEEE arithmetic defines it as), so
-// the rows are LocalMatrixOf's to the bit. Row k is the rotation's row k times the scale, the
-// position's k in the last lane.
+// LocalMatrixOf's top three rows.
 AffineRows LocalRowsOf(const Transform& transform) {
-    const glm::quat q = transform.localRotation();
+    const glm::mat3 r = glm::mat3_cast(transform.localRotation());
     const glm::vec3 s = transform.localScale();
     const glm::vec3 p = transform.localPosition();
-    const Lanes v{q.x, q.y, q.z, q.w};
-    const Lanes squares = v * v;                                            // xx yy zz ww
-    const Lanes crosses = Pick<0, 0, 1, 3>(v, v) * Pick<2, 1, 2, 3>(v, v);  // xz xy yz
-    const Lanes turns = Pick<3, 3, 3, 3>(v, v) * v;                         // wx wy wz
-    const Lanes plus = Pick<0, 1, 2, 6>(turns, squares);                    // wx wy wz zz
-    const Lanes minus = Pick<0, 1, 2, 5>(-turns, squares);                  // -wx -wy -wz yy
-    // Row 0: 1 - 2(yy + zz), 2(xy - wz), 2(xz + wy); row 1: 2(xy + wz), 1 - 2(xx + zz),
-    // 2(yz - wx); row 2: 2(xz - wy), 2(yz + wx), 1 - 2(xx + yy).
-    const Lanes sums[3] = {
-        Pick<1, 5, 4, 3>(squares, crosses) + Pick<3, 6, 1, 3>(plus, minus),
-        Pick<5, 0, 6, 3>(squares, crosses) + Pick<2, 3, 4, 3>(plus, minus),
-        Pick<4, 6, 0, 3>(squares, crosses) + Pick<5, 0, 7, 3>(plus, minus),
-    };
-    const Lanes one{1.0f, 1.0f, 1.0f, 1.0f};
-    const Lanes scale{s.x, s.y, s.z, 1.0f};
     AffineRows rows;
     for (int k = 0; k < 3; ++k) {
-        const Lanes twice = 2.0f * sums[k];
-        const Lanes diagonal = one - twice;
-        Lanes row = twice;
-        row[k] = diagonal[k];
-        row *= scale;
-        row[3] = p[k];
-        rows[k] = ToVec4(row);
+        rows[k] = glm::vec4(r[0][k] * s.x, r[1][k] * s.y, r[2][k] * s.z, p[k]);
     }
     return rows;
 }
