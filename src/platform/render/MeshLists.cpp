@@ -51,30 +51,33 @@ std::size_t ProceduralBatches(bool transparent) {
 
 }  // namespace
 
-MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 translation,
-                        const Color& color) {
-    MeshInstance instance;
+namespace {
+
+// The model matrix rows of a shape scaled, then moved, then placed by a world pose.
+struct PlacedRows {
+    Lanes rows[3];
+};
+
+inline PlacedRows Place(const AffineRows& world, glm::vec3 scale, glm::vec3 translation) {
+    PlacedRows placed;
     const Lanes stretch{scale.x, scale.y, scale.z, 1.0f};
     for (int r = 0; r < 3; ++r) {
         const glm::vec4& row = world[r];
-        Lanes placed = ToLanes(row) * stretch;
-        placed[3] = row.x * translation.x + row.y * translation.y + row.z * translation.z + row.w;
-        instance.rows[r] = ToVec4(placed);
+        Lanes lanes = ToLanes(row) * stretch;
+        lanes[3] = row.x * translation.x + row.y * translation.y + row.z * translation.z + row.w;
+        placed.rows[r] = lanes;
     }
-    instance.color = color;
-    return instance;
+    return placed;
 }
 
-int DetailOf(const MeshInstance& instance, const DetailView& view) {
+// DetailOf on the rows of an instance.
+inline int DetailOfRows(const Lanes& r0, const Lanes& r1, const Lanes& r2, const DetailView& view) {
     // The shape's longest axis (every shape fits the unit cube, so an axis of the model
     // matrix is the shape's extent along it) against its depth, both squared.
     // Lane k of the rows' squares summed is the squared length of axis k.
-    const Lanes r0 = ToLanes(instance.rows[0]);
-    const Lanes r1 = ToLanes(instance.rows[1]);
-    const Lanes r2 = ToLanes(instance.rows[2]);
     const Lanes axes2 = r0 * r0 + r1 * r1 + r2 * r2;
     const float extent2 = std::max(std::max(axes2[0], axes2[1]), axes2[2]);
-    const float depth = glm::dot(instance.Position() - view.position, view.forward);
+    const float depth = glm::dot(glm::vec3(r0[3], r1[3], r2[3]) - view.position, view.forward);
     if (depth <= 0.0f) {
         return 0;
     }
@@ -84,6 +87,33 @@ int DetailOf(const MeshInstance& instance, const DetailView& view) {
         return 0;
     }
     return pixels2 >= kMiddleDetailPixels * kMiddleDetailPixels * depth2 ? 1 : 2;
+}
+
+// Appends an instance to `list`, written once where it lies (no copy through a temporary).
+inline void Put(InstanceList& list, const PlacedRows& placed, const Color& color) {
+    MeshInstance& instance = list.emplace_back();
+    instance.rows[0] = ToVec4(placed.rows[0]);
+    instance.rows[1] = ToVec4(placed.rows[1]);
+    instance.rows[2] = ToVec4(placed.rows[2]);
+    instance.color = color;
+}
+
+}  // namespace
+
+MeshInstance PlaceShape(const AffineRows& world, glm::vec3 scale, glm::vec3 translation,
+                        const Color& color) {
+    const PlacedRows placed = Place(world, scale, translation);
+    MeshInstance instance;
+    for (int r = 0; r < 3; ++r) {
+        instance.rows[r] = ToVec4(placed.rows[r]);
+    }
+    instance.color = color;
+    return instance;
+}
+
+int DetailOf(const MeshInstance& instance, const DetailView& view) {
+    return DetailOfRows(ToLanes(instance.rows[0]), ToLanes(instance.rows[1]),
+                        ToLanes(instance.rows[2]), view);
 }
 
 void MeshLists::Reset() {
@@ -125,10 +155,19 @@ void MeshLists::AddRenderers(std::span<MeshRenderer* const> renderers,
         if (kind >= kProceduralKinds) {
             continue;
         }
-        AddShape(renderer.mesh, transparent,
-                 PlaceShape(world_.RowsOf(*transforms[i]), renderer.size, renderer.offset,
-                            renderer.color),
-                 view);
+        // The common case, a crowd's parts: placed and written straight into their batch.
+        const PlacedRows placed =
+            Place(world_.RowsOf(*transforms[i]), renderer.size, renderer.offset);
+        if (transparent) {
+            // Far-to-near sorting needs one list per shape: see-through shapes keep full detail.
+            Put(this->transparent[kind].instances, placed, renderer.color);
+            continue;
+        }
+        const int detail = HasCoarserDetails(renderer.mesh)
+                               ? DetailOfRows(placed.rows[0], placed.rows[1], placed.rows[2], view)
+                               : 0;
+        Put(opaque[static_cast<std::size_t>(detail) * kProceduralKinds + kind].instances, placed,
+            renderer.color);
     }
 }
 

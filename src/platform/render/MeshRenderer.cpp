@@ -9,16 +9,17 @@
 namespace platform {
 
 // Building a frame reads the colour, the shape and its placement and the materials' begin and
-// end: with 64-bit pointers all of them in the second line (wasm's smaller components put
-// them across the first two).
+// end: all of them in the second line, with 64-bit pointers and with wasm's 32-bit ones (the
+// colour starts a line of its own: wasm's smaller components would otherwise put the fields
+// across the first two lines, two lines a part for a walk that waits for each).
 #if INTPTR_MAX == INT64_MAX
 static_assert(sizeof(Component) == kCacheLine);
+#endif
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(MeshRenderer, color) >= kCacheLine &&
+static_assert(offsetof(MeshRenderer, color) == kCacheLine &&
               offsetof(MeshRenderer, materials) + 2 * sizeof(void*) <= 2 * kCacheLine);
 #pragma GCC diagnostic pop
-#endif
 
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> runtimeMesh) {
     runtimeMesh_ = std::move(runtimeMesh);

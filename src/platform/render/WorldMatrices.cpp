@@ -55,43 +55,49 @@ const AffineRows& WorldMatrices::RowsOf(const Transform& transform) {
     // own ancestors before it: climb only until then (for a sibling of the last transform
     // asked for, one step), instead of to the root. A transform in the chain has its parent
     // just before it, so each step looks for the parent and then checks the slot after it.
-    path_.clear();
+    // The chain's lists only grow; depth_ says how much of them holds the chain, so that
+    // the walk over a crowd's thousands of parts does no resizing.
+    std::size_t climbed = 0;
     std::size_t keep = 0;
     for (const Transform* t = &transform;;) {
         const Transform* parent = t->parent();
         if (parent == nullptr) {
-            if (!transforms_.empty() && transforms_[0] == t) {
+            if (depth_ > 0 && transforms_[0] == t) {
                 keep = 1;
             } else {
-                path_.push_back(t);
+                Climb(climbed++, t);
             }
             break;
         }
-        std::size_t found = transforms_.size();
+        std::size_t found = depth_;
         while (found > 0 && transforms_[found - 1] != parent) {
             --found;
         }
         if (found > 0) {
             keep = found;
-            if (keep < transforms_.size() && transforms_[keep] == t) {
+            if (keep < depth_ && transforms_[keep] == t) {
                 ++keep;
             } else {
-                path_.push_back(t);
+                Climb(climbed++, t);
             }
             break;
         }
-        path_.push_back(t);
+        Climb(climbed++, t);
         t = parent;
     }
-    transforms_.resize(keep);
-    worlds_.resize(keep);
-    for (std::size_t i = path_.size(); i-- > 0;) {
+    if (keep + climbed > transforms_.size()) {
+        transforms_.resize(keep + climbed);
+        worlds_.resize(keep + climbed);
+    }
+    depth_ = keep;
+    for (std::size_t i = climbed; i-- > 0;) {
         const Transform* t = path_[i];
         const AffineRows local = LocalRowsOf(*t);
-        worlds_.push_back(worlds_.empty() ? local : Compose(worlds_.back(), local));
-        transforms_.push_back(t);
+        worlds_[depth_] = depth_ == 0 ? local : Compose(worlds_[depth_ - 1], local);
+        transforms_[depth_] = t;
+        ++depth_;
     }
-    return worlds_.back();
+    return worlds_[depth_ - 1];
 }
 
 }  // namespace platform

@@ -22,10 +22,7 @@ glm::mat4 LocalMatrixOf(const Transform& transform);
 class WorldMatrices {
 public:
     // Forget the last frame's poses (keeps the memory).
-    void Clear() {
-        transforms_.clear();
-        worlds_.clear();
-    }
+    void Clear() { depth_ = 0; }
     // Valid until the next call.
     const AffineRows& RowsOf(const Transform& transform);
     glm::mat4 Of(const Transform& transform) {
@@ -33,11 +30,21 @@ public:
     }
 
 private:
-    // The chain, root first: transforms_[i] and its world pose worlds_[i] (apart, so that
-    // looking for a transform reads a few pointers in one line).
+    // Notes the `step`th transform climbed past on the way up (the asked-for one first).
+    void Climb(std::size_t step, const Transform* t) {
+        if (step == path_.size()) {
+            path_.push_back(t);
+        } else {
+            path_[step] = t;
+        }
+    }
+
+    // The chain, root first: transforms_[i] and its world pose worlds_[i] for i < depth_
+    // (apart, so that looking for a transform reads a few pointers in one line).
     std::vector<const Transform*> transforms_;
     std::vector<AffineRows> worlds_;
-    std::vector<const Transform*> path_;  // scratch: the asked-for transform first
+    std::size_t depth_ = 0;
+    std::vector<const Transform*> path_;  // scratch: the climbed transforms, lowest first
 };
 
 }  // namespace platform
