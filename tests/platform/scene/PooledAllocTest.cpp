@@ -79,6 +79,7 @@ TEST(MakePooled, SharedAndWeakPointersBehaveAsMakeShared) {
 #ifndef SQUADRUSH_POOLS_OFF
     EXPECT_LT(gap, 2 * sizeof(Counted) + 64);
 #endif
+    (void)gap;
     EXPECT_EQ(alive, 2);
 }
 
