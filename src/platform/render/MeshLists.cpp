@@ -158,29 +158,24 @@ void MeshLists::AddRenderers(std::span<MeshRenderer* const> renderers,
         // The common case, a crowd's parts: placed and written straight into their batch.
         const PlacedRows placed =
             Place(world_.RowsOf(*transforms[i]), renderer.size, renderer.offset);
-        if (transparent) {
-            // Far-to-near sorting needs one list per shape: see-through shapes keep full detail.
-            Put(this->transparent[kind].instances, placed, renderer.color);
-            continue;
-        }
-        const int detail = HasCoarserDetails(renderer.mesh)
-                               ? DetailOfRows(placed.rows[0], placed.rows[1], placed.rows[2], view)
-                               : 0;
-        Put(opaque[static_cast<std::size_t>(detail) * kProceduralKinds + kind].instances, placed,
-            renderer.color);
+        const int detail = transparent || !HasCoarserDetails(renderer.mesh)
+                               ? 0
+                               : DetailOfRows(placed.rows[0], placed.rows[1], placed.rows[2], view);
+        Put(ShapeBatch(renderer.mesh, transparent, detail), placed, renderer.color);
     }
+}
+
+InstanceList& MeshLists::ShapeBatch(MeshKind kind, bool transparent, int detail) {
+    const auto k = static_cast<std::size_t>(kind);
+    // Far-to-near sorting needs one list per shape: see-through shapes keep full detail.
+    return transparent ? this->transparent[k].instances
+                       : opaque[static_cast<std::size_t>(detail) * kProceduralKinds + k].instances;
 }
 
 void MeshLists::AddShape(MeshKind kind, bool transparent, const MeshInstance& instance,
                          const DetailView& view) {
-    const auto k = static_cast<std::size_t>(kind);
-    if (transparent) {
-        // Far-to-near sorting needs one list per shape: see-through shapes keep full detail.
-        this->transparent[k].instances.push_back(instance);
-        return;
-    }
-    const int detail = HasCoarserDetails(kind) ? DetailOf(instance, view) : 0;
-    opaque[static_cast<std::size_t>(detail) * kProceduralKinds + k].instances.push_back(instance);
+    const int detail = transparent || !HasCoarserDetails(kind) ? 0 : DetailOf(instance, view);
+    ShapeBatch(kind, transparent, detail).push_back(instance);
 }
 
 template <typename MeshPointer>

@@ -86,6 +86,8 @@ private:
     void AddCustom(const MeshRenderer& renderer, const Transform& transform, bool transparent);
     void AddShape(MeshKind kind, bool transparent, const MeshInstance& instance,
                   const DetailView& view);
+    // The list a procedural shape's instance goes to (`detail` counts for opaque shapes only).
+    InstanceList& ShapeBatch(MeshKind kind, bool transparent, int detail);
     // The index of the batch of a run-time mesh (or of one of its sub-meshes, `subMesh` >= 0),
     // added at the end of its list the first time.
     template <typename MeshPointer>
