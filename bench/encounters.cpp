@@ -29,6 +29,7 @@
 #include "game/flow/GameManager.h"
 #include "game/level/FinishChunk.h"
 #include "game/level/RoadManager.h"
+#include "game/squad/Soldier.h"
 #include "game/squad/Squad.h"
 #include "platform/content/ContentResources.h"
 #include "platform/content/Preferences.h"
@@ -74,6 +75,23 @@ public:
     void Play(double warmUpSeconds) {
         game::GameManager::Instance()->Play();
         engine_.StepSeconds(warmUpSeconds);
+    }
+    // Runs on until no soldier is still moving to its place (the layout a gate taken in the
+    // warm-up started), at most `limitSeconds` more; whether they all got there.
+    bool SettleSoldiers(double limitSeconds) {
+        auto moving = [this] {
+            const auto soldiers = squad_->GetSoldiers();
+            return std::any_of(soldiers.begin(), soldiers.end(), [this](game::Soldier* soldier) {
+                return engine_.scene().tweens().CountFor(soldier->object()) != 0;
+            });
+        };
+        for (double waited = 0.0; moving(); waited += engine_.scene().time().deltaTime) {
+            if (waited > limitSeconds) {
+                return false;
+            }
+            engine_.Step();
+        }
+        return true;
     }
 
     platform::Engine& engine() { return engine_; }
@@ -142,12 +160,17 @@ private:
     game::Squad* squad_ = nullptr;
 };
 
-// One frame of the run, over 10 seconds after 1.5 seconds of warm-up (the gates the column
-// stood in at the start are taken by then, and the soldiers have moved to their new places).
+// One frame of the run, over 10 seconds after a warm-up: 1.5 seconds, by when the gates the
+// column stood in at the start are taken, then on until every soldier has reached the place
+// those gates gave it (the layout's cost is BM_GateTaken's, not the road's).
 void BM_RoadFrame(benchmark::State& state) {
     const int encounters = static_cast<int>(state.range(0));
     RoadScene scene(encounters);
     scene.Play(1.5);
+    if (!scene.SettleSoldiers(3.0)) {
+        state.SkipWithError("the soldiers were still moving to their places after the warm-up");
+        return;
+    }
     const auto doors = scene.engine().scene().FindComponents<game::Door>();
     auto live = [&] {
         return std::count_if(doors.begin(), doors.end(), [](auto* d) { return !d->IsTaken(); });
@@ -164,8 +187,9 @@ void BM_RoadFrame(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    std::sort(frames.begin(), frames.end());
     state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["p90_us"] = frames[frames.size() * 9 / 10];
     if (live() != liveBefore) {
         state.SkipWithError("a gate was taken during the measured frames");
     }
